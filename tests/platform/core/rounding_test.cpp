@@ -1,0 +1,78 @@
+#include "platform/core/rounding.h"
+
+#include <gtest/gtest.h>
+
+namespace erp {
+namespace {
+
+struct RoundCase {
+    const char* name;
+    double value;
+    double expected;
+};
+
+class R2Test : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(R2Test, TwoDecimalsHalfAwayFromZero)
+{
+    EXPECT_DOUBLE_EQ(R2(GetParam().value), GetParam().expected) << GetParam().value;
+}
+
+const RoundCase kR2Cases[] = {
+    {"AdditionOfTwoAndAHalfPercent", 24.99975, 25.00},
+    {"NegativeHalfCent", -0.005, -0.01},
+    {"BelowHalfCent", 1000.004, 1000.00},
+    {"PositiveHalfCent", 0.005, 0.01},
+    {"Exact", 12.34, 12.34},
+    {"Zero", 0, 0},
+    {"NegativeBelowHalf", -2.344, -2.34},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, R2Test, ::testing::ValuesIn(kR2Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class RoundDecimalTest : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(RoundDecimalTest, RoundsTheDecimalValue)
+{
+    EXPECT_DOUBLE_EQ(roundHalfAwayFromZero(GetParam().value, 2), GetParam().expected);
+}
+
+const RoundCase kDecimalCases[] = {
+    {"BinaryBelowHalf", 50.025, 50.03},  // 50.025 is 50.02499999... in binary
+    {"OneAndHalfCent", 1.005, 1.01},
+    {"Negative", -1.005, -1.01},
+    {"Carry", 9.995, 10.00},
+    {"Down", 3.14159, 3.14},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, RoundDecimalTest, ::testing::ValuesIn(kDecimalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RoundDecimal, OtherPlaces)
+{
+    EXPECT_DOUBLE_EQ(roundHalfAwayFromZero(2.5, 0), 3.0);
+    EXPECT_DOUBLE_EQ(roundHalfAwayFromZero(-2.5, 0), -3.0);
+    EXPECT_DOUBLE_EQ(roundHalfAwayFromZero(1234.5678, -2), 1200.0);
+    EXPECT_DOUBLE_EQ(roundHalfAwayFromZero(0.00049, 3), 0.0);
+}
+
+class HalfEvenTest : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(HalfEvenTest, WholeCentsHalvesToEven)
+{
+    EXPECT_DOUBLE_EQ(roundCentsHalfEven(GetParam().value), GetParam().expected);
+}
+
+const RoundCase kHalfEvenCases[] = {
+    {"HalfDownToEven", 0.125, 0.12},  // 12.5 cents is exact in binary
+    {"HalfUpToEven", 0.375, 0.38},
+    {"NotAHalf", 10.006, 10.01},
+    {"Negative", -0.125, -0.12},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, HalfEvenTest, ::testing::ValuesIn(kHalfEvenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace erp
