@@ -1,0 +1,92 @@
+#include "dialog_service.h"
+
+#include "platform/core/errors.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+namespace erp {
+
+namespace {
+
+class MessageBoxService final : public DialogService {
+public:
+    MsgResult show(const MessageRequest& request) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(request.title.isEmpty() ? defaultTitle(request.kind) : request.title);
+        box.setText(request.text);
+        switch (request.kind) {
+        case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
+        case MsgKind::Error: box.setIcon(QMessageBox::Critical); break;
+        case MsgKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+        case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
+        }
+        switch (request.buttons) {
+        case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case MsgButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        }
+        if (auto* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("&Sim"));
+        if (auto* no = box.button(QMessageBox::No)) no->setText(QStringLiteral("&Não"));
+        if (auto* cancel = box.button(QMessageBox::Cancel)) cancel->setText(QStringLiteral("Cancelar"));
+        switch (box.exec()) {
+        case QMessageBox::Ok: return MsgResult::Ok;
+        case QMessageBox::Yes: return MsgResult::Yes;
+        case QMessageBox::No: return MsgResult::No;
+        default: return MsgResult::Cancel;  // Esc or the title bar's close
+        }
+    }
+};
+
+DialogService*& current()
+{
+    static MessageBoxService product;
+    static DialogService* service = &product;
+    return service;
+}
+
+}  // namespace
+
+DialogService& dialogService()
+{
+    return *current();
+}
+
+ScopedDialogService::ScopedDialogService(DialogService& service) : previous_(current())
+{
+    current() = &service;
+}
+
+ScopedDialogService::~ScopedDialogService()
+{
+    current() = previous_;
+}
+
+MsgResult messageDlg(const QString& text, MsgKind kind, MsgButtons buttons, const QString& title)
+{
+    return dialogService().show(MessageRequest{kind, buttons, title, text});
+}
+
+QString defaultTitle(MsgKind kind)
+{
+    switch (kind) {
+    case MsgKind::Warning: return QStringLiteral("Aviso");
+    case MsgKind::Error: return QStringLiteral("Erro");
+    case MsgKind::Confirmation: return QStringLiteral("Confirmação");
+    case MsgKind::Information: return QStringLiteral("Informação");
+    }
+    return {};
+}
+
+void showException(const std::exception& error)
+{
+    const auto* own = dynamic_cast<const Error*>(&error);
+    const QString text = own ? own->message() : QString::fromUtf8(error.what());
+    messageDlg(text, MsgKind::Error, MsgButtons::Ok);
+}
+
+}  // namespace erp

@@ -1,0 +1,52 @@
+#pragma once
+// Message boxes. Every box the module shows goes through the dialog service: the product shows a
+// QMessageBox, tests install a scripted service that records each box and answers it.
+
+#include <QString>
+#include <exception>
+
+namespace erp {
+
+enum class MsgKind { Warning, Error, Confirmation, Information };
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
+// The numbers are the toolkit's modal results, which callers compare with (6 = yes).
+enum class MsgResult { None = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+struct MessageRequest {
+    MsgKind kind = MsgKind::Information;
+    MsgButtons buttons = MsgButtons::Ok;
+    QString title;  // empty: the kind's own title
+    QString text;
+};
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    virtual MsgResult show(const MessageRequest& request) = 0;
+};
+
+// The service in force: the product's QMessageBox one unless a test installed another.
+DialogService& dialogService();
+
+// Installs a service for the lifetime of this object, then puts the previous one back.
+class ScopedDialogService {
+public:
+    explicit ScopedDialogService(DialogService& service);
+    ~ScopedDialogService();
+    ScopedDialogService(const ScopedDialogService&) = delete;
+    ScopedDialogService& operator=(const ScopedDialogService&) = delete;
+
+private:
+    DialogService* previous_;
+};
+
+MsgResult messageDlg(const QString& text, MsgKind kind, MsgButtons buttons,
+                     const QString& title = QString());
+
+// The title a box of this kind has when the caller gives none.
+QString defaultTitle(MsgKind kind);
+
+// The error box of the toolkit for an exception that reached an event handler.
+void showException(const std::exception& error);
+
+}  // namespace erp
