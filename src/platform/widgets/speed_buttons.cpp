@@ -1,0 +1,76 @@
+#include "speed_buttons.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QIcon>
+#include <QMenu>
+#include <QToolButton>
+
+namespace erp {
+
+void useGlyphTheme()
+{
+    static const bool done = [] {
+        QStringList paths = QIcon::themeSearchPaths();
+        if (!paths.contains(QStringLiteral("/usr/share/icons")))
+            paths << QStringLiteral("/usr/share/icons");
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setFallbackThemeName(QStringLiteral("Tango"));
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+            QIcon::setThemeName(QStringLiteral("Tango"));
+        return true;
+    }();
+    (void)done;
+}
+
+QToolButton* addSpeedButton(QBoxLayout& strip, const SpeedButtonSpec& spec)
+{
+    useGlyphTheme();
+    auto* button = new QToolButton(strip.parentWidget());  // owned by the strip's widget
+    button->setObjectName(spec.name);
+    button->setText(spec.caption);
+    button->setToolTip(spec.hint);
+    button->setAccessibleName(QString(spec.caption).remove(QLatin1Char('&')));
+    button->setAccessibleDescription(spec.hint);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);  // speed buttons never take the focus
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setFixedSize(spec.size);
+    button->setIconSize(QSize(16, 16));
+    if (!spec.glyph.isEmpty()) button->setIcon(QIcon::fromTheme(spec.glyph));
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));  // navy
+    button->setPalette(palette);
+    strip.addWidget(button);
+    return button;
+}
+
+QWidget* addSeparator(QBoxLayout& strip, const QString& name, int widthPx)
+{
+    auto* gap = new QWidget(strip.parentWidget());
+    gap->setObjectName(name);
+    gap->setFixedWidth(widthPx);
+    strip.addWidget(gap);
+    return gap;
+}
+
+QAction* addMenuItem(QMenu& menu, const QString& name, const QString& caption,
+                     const QKeySequence& shortcut)
+{
+    QAction* action = menu.addAction(caption);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+QAction* addMenuSeparator(QMenu& menu, const QString& name)
+{
+    QAction* action = menu.addSeparator();
+    action->setObjectName(name);
+    return action;
+}
+
+}  // namespace erp
