@@ -1,0 +1,77 @@
+#pragma once
+// Session: one database session of the embedded ERP database, on its own SQLite connection.
+// It runs statements in the ERP's Oracle dialect (translated to SQLite, see translator.h) with
+// named (:NAME) or numbered (:1) binds, and keeps the session's state: the user, the enabled
+// roles, package state (name -> Variant, e.g. the current company) and the server clock.
+//
+//   auto s = erp::erpdb::Session::logon("/data/erp.db", "COMPRADOR", password);  // ORA-01017
+//   s->execute("SET ROLE TAURA_USER IDENTIFIED BY " + rolePassword);
+//   s->execute("BEGIN TAURA.PKG_TAURA.SET_EMPRESA(:empresa); END;", {{"empresa", 1.0}});
+//   ResultSet r = s->query("SELECT SYSDATE \"Data\" FROM DUAL");
+//
+// Transactions: each statement commits on its own unless startTransaction() opened one
+// (BEGIN IMMEDIATE: the write lock is taken at once, so concurrent writers wait for each other).
+// A block's COMMIT commits everything pending and, inside an explicit transaction, opens a new
+// one at once. One Session belongs to one thread at a time.
+
+#include "cursor.h"
+#include "types.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace erp::erpdb {
+
+class SessionImpl;
+
+class Session {
+public:
+    // Opens the database file at path and checks user and password
+    // ("ORA-01017: invalid username/password; logon denied" when they do not match).
+    static std::unique_ptr<Session> logon(const QString& path, const QString& user,
+                                          const QString& password);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Runs a DML or DDL statement, an anonymous block, SET ROLE, GRANT, COMMIT or ROLLBACK.
+    // Returns the rows inserted, updated or deleted (0 for the others; a block returns the rows
+    // its last DML statement touched).
+    qint64 execute(const QString& sql, const BindList& binds = {});
+    // Runs a SELECT and reads its whole result.
+    ResultSet query(const QString& sql, const BindList& binds = {});
+    // Runs a SELECT and returns its rows one at a time.
+    std::unique_ptr<Cursor> open(const QString& sql, const BindList& binds = {});
+    // True when sql is a SELECT (or WITH) statement, i.e. one for query()/open().
+    static bool isQuery(const QString& sql);
+
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    const QString& user() const;
+    const QString& databasePath() const;
+    bool isAdministrator() const;
+    QStringList enabledRoles() const;
+
+    // Package state of this session; names are free-form (by convention "SCHEMA.PACKAGE.NAME").
+    Variant packageValue(const QString& name) const;  // null when never set
+    void setPackageValue(const QString& name, const Variant& value);
+
+    // The server clock: the database's pinned moment when there is one, else the machine's
+    // local time. Fixed for the duration of one statement, as Oracle's SYSDATE.
+    TDateTime sysdate();
+
+    SessionImpl& impl() { return *impl_; }
+
+private:
+    friend class Database;
+    explicit Session(std::unique_ptr<SessionImpl> impl);
+    std::unique_ptr<SessionImpl> impl_;
+};
+
+}  // namespace erp::erpdb
