@@ -1,5 +1,7 @@
 #include "driver.h"
 
+#include "sqlite_driver.h"
+
 #include <QHash>
 #include <mutex>
 
@@ -8,6 +10,7 @@ namespace erp {
 namespace {
 
 struct Registry {
+    Registry() { drivers.insert(QStringLiteral("SQLITE"), makeSqliteDriver()); }
     std::mutex mutex;
     QHash<QString, std::shared_ptr<Driver>> drivers;  // by upper-cased id
 };

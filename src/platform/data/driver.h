@@ -115,7 +115,7 @@ private:
 
 // Registers (or replaces) a driver under an id; ids compare without regard to case.
 void registerDriver(const QString& id, std::shared_ptr<Driver> driver);
-// The driver registered under the id; raises Error when there is none.
+// The driver registered under the id; raises Error when there is none. "SQLite" is built in.
 std::shared_ptr<Driver> findDriver(const QString& id);
 
 }  // namespace erp
