@@ -1,0 +1,69 @@
+// erp-host: a small stand-in for the ERP's host application. It loads the purchase order module
+// as a shared library and calls its four exports the way the ERP does: DBSyncXE with the
+// connection block, SetEmpresa, Ex_F_OrdemCompraDireta (modal) and LibExit. The password comes
+// from ERP_PASSWORD or a prompt, never from the command line, where any user could read it.
+
+#include "host_options.h"
+#include "module_library.h"
+#include "password_prompt.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+namespace {
+
+// Exit codes: 0 the window was shown and closed, 1 a run-time failure, 2 a usage error.
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+int fail(const std::string& what)
+{
+    std::fprintf(stderr, "erp-host: %s\n", erp::host::oneLine(what).c_str());
+    return kFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace erp::host;
+
+    HostOptions options;
+    try {
+        options = parseHostOptions(argc, argv);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "erp-host: %s\n%s", e.what(), usageText().c_str());
+        return kUsage;
+    }
+    if (options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+
+    SecretString password;
+    try {
+        password = readPassword("ERP_PASSWORD", "Password for " + options.user + ": ");
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+
+    try {
+        ModuleLibrary module(options.library);
+        try {
+            SecretString block(connectionBlock(options, password.view()));
+            password.wipe();
+            module.DBSyncXE(block.c_str());
+        } catch (const std::exception& e) {
+            module.LibExit();
+            return fail(std::string("could not connect: ") + e.what());
+        }
+        module.SetEmpresa(options.company);
+        module.Ex_F_OrdemCompraDireta(true);
+        module.LibExit();
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    return 0;
+}

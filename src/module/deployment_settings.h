@@ -1,0 +1,43 @@
+#pragma once
+// The module's two secrets are deployment settings, never part of the source: the password of
+// the application role TAURA_USER and the password of the offline point-of-sale user TAURA$PDV.
+//
+// Each is read from its environment variable when that is set, otherwise from the settings
+// file: "OrdemCompraDireta.ini" in the library's folder, or the file named by the environment
+// variable ERP_MODULE_SETTINGS. The file holds NAME=VALUE lines; blank lines and lines starting
+// with '#' or ';' are skipped, blanks around names and values are dropped.
+
+#include "secret.h"
+
+#include <QString>
+
+namespace erp {
+
+struct DeploymentSettings {
+    static constexpr const char* kFileName = "OrdemCompraDireta.ini";
+    static constexpr const char* kFileEnv = "ERP_MODULE_SETTINGS";
+    static constexpr const char* kRolePasswordName = "RolePassword";
+    static constexpr const char* kRolePasswordEnv = "ERP_ROLE_PASSWORD";
+    static constexpr const char* kOfflinePasswordName = "OfflinePassword";
+    static constexpr const char* kOfflinePasswordEnv = "ERP_PDV_PASSWORD";
+
+    QString file;  // the settings file that was consulted (it may not exist)
+    Secret rolePassword;
+    Secret offlinePassword;
+
+    // Reads the environment and the settings file now; a missing file leaves the file's
+    // settings empty. Called at each connect, so an edited file takes effect without a restart.
+    static DeploymentSettings load();
+
+    // The settings file in use: ERP_MODULE_SETTINGS, or the default file beside the library.
+    static QString settingsFile();
+
+    // Raise an Error naming the setting (never its value) when the secret is missing.
+    const Secret& requireRolePassword() const;
+    const Secret& requireOfflinePassword() const;
+};
+
+// The folder of the shared object (or executable) that holds this code.
+QString moduleFolder();
+
+}  // namespace erp

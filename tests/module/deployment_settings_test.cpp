@@ -1,0 +1,107 @@
+#include "module/deployment_settings.h"
+
+#include "platform/core/errors.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace erp {
+namespace {
+
+// Sets or unsets an environment variable for the test's lifetime, then restores it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<QByteArray> value) : name_(name)
+    {
+        if (qEnvironmentVariableIsSet(name))
+            saved_ = qgetenv(name);
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (saved_)
+            qputenv(name_, *saved_);
+        else
+            qunsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<QByteArray> saved_;
+};
+
+class DeploymentSettingsTest : public ::testing::Test {
+protected:
+    QString writeFile(const QByteArray& content)
+    {
+        const QString path = dir.filePath(QStringLiteral("deploy.ini"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    ScopedEnv role{DeploymentSettings::kRolePasswordEnv, std::nullopt};
+    ScopedEnv offline{DeploymentSettings::kOfflinePasswordEnv, std::nullopt};
+};
+
+TEST_F(DeploymentSettingsTest, ReadsTheFileNamedByTheEnvironment)
+{
+    const QString path = writeFile("# deployment\n\n RolePassword = ABC123XYZ \n"
+                                   "; offline\nOfflinePassword=abc123\nRolePassword=LATER\n");
+    ScopedEnv file(DeploymentSettings::kFileEnv, path.toLocal8Bit());
+
+    const DeploymentSettings settings = DeploymentSettings::load();
+    EXPECT_EQ(settings.file, path);
+    EXPECT_EQ(settings.rolePassword.reveal(), QStringLiteral("ABC123XYZ"));
+    EXPECT_EQ(settings.offlinePassword.reveal(), QStringLiteral("abc123"));
+}
+
+TEST_F(DeploymentSettingsTest, EnvironmentVariablesWinOverTheFile)
+{
+    ScopedEnv file(DeploymentSettings::kFileEnv, writeFile("RolePassword=FROMFILE\n").toLocal8Bit());
+    ScopedEnv fromEnv(DeploymentSettings::kRolePasswordEnv, QByteArray("FROMENV"));
+    EXPECT_EQ(DeploymentSettings::load().rolePassword.reveal(), QStringLiteral("FROMENV"));
+}
+
+TEST_F(DeploymentSettingsTest, DefaultFileLiesBesideTheModule)
+{
+    ScopedEnv file(DeploymentSettings::kFileEnv, std::nullopt);
+    EXPECT_EQ(DeploymentSettings::settingsFile(), moduleFolder() + QStringLiteral("/OrdemCompraDireta.ini"));
+}
+
+TEST_F(DeploymentSettingsTest, MissingRolePasswordNamesTheSettingNotAValue)
+{
+    const QString path = writeFile("OfflinePassword=abc123secret\n");
+    ScopedEnv file(DeploymentSettings::kFileEnv, path.toLocal8Bit());
+    const DeploymentSettings settings = DeploymentSettings::load();
+    try {
+        settings.requireRolePassword();
+        FAIL() << "no error for a missing role password";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("RolePassword"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ERP_ROLE_PASSWORD"))) << e.what();
+        EXPECT_TRUE(e.message().contains(path)) << e.what();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("abc123secret"))) << e.what();
+    }
+    EXPECT_EQ(settings.requireOfflinePassword().reveal(), QStringLiteral("abc123secret"));
+}
+
+TEST_F(DeploymentSettingsTest, MissingFileLeavesBothEmpty)
+{
+    ScopedEnv file(DeploymentSettings::kFileEnv, dir.filePath(QStringLiteral("none.ini")).toLocal8Bit());
+    const DeploymentSettings settings = DeploymentSettings::load();
+    EXPECT_TRUE(settings.rolePassword.isEmpty());
+    EXPECT_THROW(settings.requireOfflinePassword(), Error);
+}
+
+}  // namespace
+}  // namespace erp
