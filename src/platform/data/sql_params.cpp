@@ -1,0 +1,49 @@
+#include "sql_params.h"
+
+namespace erp {
+
+namespace {
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
+
+}  // namespace
+
+std::vector<SqlParamRef> scanSqlParams(const QString& sql)
+{
+    std::vector<SqlParamRef> refs;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            // A doubled quote inside is part of the text; the loop simply re-enters it.
+            const qsizetype end = sql.indexOf(c, i + 1);
+            i = end < 0 ? n : end + 1;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            const qsizetype end = sql.indexOf(u'\n', i + 2);
+            i = end < 0 ? n : end + 1;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == u':') {
+            if (i + 1 < n && (sql[i + 1] == u'=' || sql[i + 1] == u':')) {
+                i += 2;
+                continue;
+            }
+            qsizetype j = i + 1;
+            while (j < n && isNameChar(sql[j]))
+                ++j;
+            if (j > i + 1)
+                refs.push_back({sql.mid(i + 1, j - i - 1), i});
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return refs;
+}
+
+}  // namespace erp
