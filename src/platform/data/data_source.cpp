@@ -13,7 +13,9 @@ DataSource::DataSource(Query* dataSet, QObject* parent) : QObject(parent)
 
 DataSource::~DataSource()
 {
-    setDataSet(nullptr);
+    // Nothing is announced from a destructor: the links just lose their source.
+    if (dataSet_)
+        dataSet_->detachSource(this);
     for (DataLink* link : std::vector<DataLink*>(links_))
         link->source_ = nullptr;
 }
