@@ -24,7 +24,6 @@
 namespace erp::erpdb {
 
 class Session;
-class Catalog;
 
 class Database {
 public:
@@ -65,8 +64,9 @@ public:
     std::unique_ptr<Session> adminSession();
 
 private:
+    struct State;
     QString path_;
-    std::unique_ptr<Catalog> catalog_;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace erp::erpdb

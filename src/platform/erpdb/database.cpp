@@ -1,0 +1,147 @@
+#include "database.h"
+
+#include "catalog.h"
+#include "session.h"
+#include "session_impl.h"
+#include "settings.h"
+
+#include <QFileInfo>
+
+namespace erp::erpdb {
+namespace {
+
+QString checkedName(const QString& name, const char* what)
+{
+    const QString n = name.trimmed().toUpper();
+    bool ok = !n.isEmpty() && n[0].isLetter();
+    for (const QChar c : n) ok = ok && (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#'));
+    if (!ok) throw EngineError(QStringLiteral("ORA-00987"), QStringLiteral("missing or invalid %1 name").arg(QLatin1String(what)));
+    return n;
+}
+
+void checkPassword(const QString& password)
+{
+    if (password.isEmpty()) throw EngineError(QStringLiteral("ORA-00988"), QStringLiteral("missing or invalid password(s)"));
+}
+
+// Runs body inside one write transaction of db.
+template <typename F>
+void inTransaction(sqlite3* db, F&& body)
+{
+    exec(db, "BEGIN IMMEDIATE");
+    try {
+        body();
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    exec(db, "COMMIT");
+}
+
+}  // namespace
+
+struct Database::State {
+    ConnectionHandle db;
+    Catalog catalog;
+};
+
+void Database::create(const QString& path, const QString& adminUser, const QString& adminPassword)
+{
+    if (QFileInfo::exists(path))
+        throw EngineError(QString(), QStringLiteral("a file already exists at %1").arg(path));
+    const QString admin = checkedName(adminUser, "user");
+    checkPassword(adminPassword);
+    ConnectionHandle db = openConnection(path, true);
+    inTransaction(db.get(), [&] {
+        Catalog::createReservedTables(db.get());
+        Catalog(db.get()).putUser(UserRecord{admin, hashPassword(adminPassword, engineSettings().passwordIterations), true});
+    });
+}
+
+Database::Database(const QString& path) : path_(path)
+{
+    ConnectionHandle db = openConnection(path, false);
+    sqlite3* raw = db.get();
+    state_ = std::make_unique<State>(State{std::move(db), Catalog(raw)});
+    if (!state_->catalog.isErpDatabase())
+        throw EngineError(QStringLiteral("ORA-01034"), QStringLiteral("ORACLE not available (%1 is no ERP database)").arg(path));
+}
+
+Database::~Database() = default;
+
+void Database::createUser(const QString& name, const QString& password, bool administrator)
+{
+    const QString n = checkedName(name, "user");
+    checkPassword(password);
+    inTransaction(state_->db.get(), [&] {
+        if (state_->catalog.user(n)) throw EngineError(QStringLiteral("ORA-01920"), QStringLiteral("user name '%1' conflicts with another user or role name").arg(n));
+        state_->catalog.putUser(UserRecord{n, hashPassword(password, engineSettings().passwordIterations), administrator});
+    });
+}
+
+void Database::setPassword(const QString& user, const QString& password)
+{
+    const QString n = checkedName(user, "user");
+    checkPassword(password);
+    inTransaction(state_->db.get(), [&] {
+        auto u = state_->catalog.user(n);
+        if (!u) throw EngineError(QStringLiteral("ORA-01918"), QStringLiteral("user '%1' does not exist").arg(n));
+        u->password = hashPassword(password, engineSettings().passwordIterations);
+        state_->catalog.putUser(*u);
+    });
+}
+
+bool Database::userExists(const QString& name) const { return state_->catalog.user(name.trimmed().toUpper()).has_value(); }
+
+void Database::createRole(const QString& role, const QString& password)
+{
+    const QString n = checkedName(role, "role");
+    checkPassword(password);
+    inTransaction(state_->db.get(), [&] {
+        if (state_->catalog.rolePassword(n)) throw EngineError(QStringLiteral("ORA-01921"), QStringLiteral("role name '%1' conflicts with another user or role name").arg(n));
+        state_->catalog.putRole(n, hashPassword(password, engineSettings().passwordIterations));
+    });
+}
+
+void Database::setRolePassword(const QString& role, const QString& password)
+{
+    const QString n = checkedName(role, "role");
+    checkPassword(password);
+    inTransaction(state_->db.get(), [&] { state_->catalog.putRole(n, hashPassword(password, engineSettings().passwordIterations)); });
+}
+
+void Database::grant(const QString& object, const QString& grantee, const QStringList& privileges)
+{
+    const QString name = object.trimmed().toUpper();
+    const QString to = checkedName(grantee, "grantee");
+    inTransaction(state_->db.get(), [&] {
+        if (!state_->catalog.object(name)) throw EngineError(QStringLiteral("ORA-00942"), QStringLiteral("table or view does not exist: %1").arg(name));
+        for (const QString& p : privileges) state_->catalog.grant(name, to, p.trimmed().toUpper());
+    });
+}
+
+void Database::pinClock(TDateTime moment)
+{
+    inTransaction(state_->db.get(), [&] { state_->catalog.putSetting(QStringLiteral("pinned_clock"), QString::number(moment.days, 'g', 17)); });
+}
+
+void Database::unpinClock()
+{
+    inTransaction(state_->db.get(), [&] { state_->catalog.removeSetting(QStringLiteral("pinned_clock")); });
+}
+
+std::optional<TDateTime> Database::pinnedClock() const
+{
+    if (auto v = state_->catalog.setting(QStringLiteral("pinned_clock"))) return TDateTime(v->toDouble());
+    return std::nullopt;
+}
+
+std::unique_ptr<Session> Database::adminSession()
+{
+    const QString admin = state_->catalog.firstAdministrator();
+    if (admin.isEmpty()) throw EngineError(QString(), QStringLiteral("the database has no administrator"));
+    auto impl = std::make_unique<SessionImpl>(openConnection(path_, false), path_, admin, true);
+    return std::unique_ptr<Session>(new Session(std::move(impl)));
+}
+
+}  // namespace erp::erpdb

@@ -1,0 +1,61 @@
+#include "session.h"
+
+#include "session_impl.h"
+#include "sql/parser.h"
+
+namespace erp::erpdb {
+
+std::unique_ptr<Session> Session::logon(const QString& path, const QString& user, const QString& password)
+{
+    ConnectionHandle db = openConnection(path, false);
+    Catalog catalog(db.get());
+    if (!catalog.isErpDatabase())
+        throw EngineError(QStringLiteral("ORA-01034"), QStringLiteral("ORACLE not available (%1 is no ERP database)").arg(path));
+    const QString name = user.trimmed().toUpper();
+    const auto record = catalog.user(name);
+    // The same answer for an unknown user and a wrong password, as Oracle gives.
+    if (!record || !verifyPassword(password, record->password))
+        throw EngineError(QStringLiteral("ORA-01017"), QStringLiteral("invalid username/password; logon denied"));
+    auto impl = std::make_unique<SessionImpl>(std::move(db), path, name, record->administrator);
+    return std::unique_ptr<Session>(new Session(std::move(impl)));
+}
+
+Session::Session(std::unique_ptr<SessionImpl> impl) : impl_(std::move(impl)) { impl_->owner = this; }
+Session::~Session() = default;
+
+qint64 Session::execute(const QString& sql, const BindList& binds) { return impl_->execute(sql, binds); }
+
+ResultSet Session::query(const QString& sql, const BindList& binds)
+{
+    ResultSet r;
+    auto c = impl_->open(sql, binds);
+    r.columns = c->columns();
+    while (c->next()) {
+        std::vector<Variant> row;
+        row.reserve(r.columns.size());
+        for (size_t k = 0; k < r.columns.size(); ++k) row.push_back(c->value(int(k)));
+        r.rows.push_back(std::move(row));
+    }
+    return r;
+}
+
+std::unique_ptr<Cursor> Session::open(const QString& sql, const BindList& binds) { return impl_->open(sql, binds); }
+
+bool Session::isQuery(const QString& sql) { return sql::looksLikeQuery(sql); }
+
+void Session::startTransaction() { impl_->startTransaction(); }
+void Session::commit() { impl_->commit(); }
+void Session::rollback() { impl_->rollback(); }
+bool Session::inTransaction() const { return impl_->inTransaction(); }
+
+const QString& Session::user() const { return impl_->user; }
+const QString& Session::databasePath() const { return impl_->path; }
+bool Session::isAdministrator() const { return impl_->administrator; }
+QStringList Session::enabledRoles() const { return impl_->roles; }
+
+Variant Session::packageValue(const QString& name) const { return impl_->package.value(name.toUpper()); }
+void Session::setPackageValue(const QString& name, const Variant& value) { impl_->package.insert(name.toUpper(), value); }
+
+TDateTime Session::sysdate() { return TDateTime(impl_->statementClock()); }
+
+}  // namespace erp::erpdb

@@ -1,0 +1,137 @@
+#pragma once
+// SessionImpl: the working state behind a Session: its SQLite connection, the catalog, caches of
+// translations and prepared statements, the enabled roles, package state and the statement clock.
+// It is the translator's Environment and the SQL functions' host. Internal to the engine.
+
+#include "catalog.h"
+#include "session.h"
+#include "sql/ast.h"
+#include "sql/sql_functions.h"
+#include "sql/translator.h"
+#include "sqlite_handle.h"
+
+#include <QHash>
+#include <QSet>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace erp::erpdb {
+
+// A translated statement with its prepared SQLite statement, cached per session.
+struct Prepared {
+    sql::Translation translation;
+    StatementHandle statement;
+    bool busy = false;
+};
+
+// Looks up the value of a bind by the name the translation gave it (host binds by upper-case
+// name, block variables by "$n"); nullptr when nobody supplied it.
+using BindLookup = std::function<const Variant*(const QString& name)>;
+
+class SessionImpl : public sql::Environment, public sql::FunctionHost {
+public:
+    SessionImpl(ConnectionHandle db, QString path, QString user, bool administrator);
+    ~SessionImpl() override;
+
+    sqlite3* db() const { return db_.get(); }
+    Catalog& catalog() { return catalog_; }
+    Session* owner = nullptr;
+
+    // --- statements ------------------------------------------------------------------------
+    qint64 execute(const QString& text, const BindList& binds);
+    std::unique_ptr<Cursor> open(const QString& text, const BindList& binds);
+
+    // A cached translation of a query or DML text (nullptr for other statements).
+    std::shared_ptr<Prepared> prepared(const QString& text);
+    std::shared_ptr<Prepared> prepare(sql::Translation translation);
+    // Binds and runs a DML translation; returns the rows it changed.
+    qint64 runDml(Prepared& p, const BindLookup& lookup);
+    // Binds a query and returns a cursor over it.
+    std::unique_ptr<Cursor> runQuery(std::shared_ptr<Prepared> p, const BindLookup& lookup);
+
+    // --- transactions ------------------------------------------------------------------------
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return explicit_; }
+    // A block's COMMIT / ROLLBACK: ends the work and opens a new transaction at once when one is
+    // to stay open (the caller's explicit one, or the block's own).
+    void commitInsideBlock(bool rollback);
+    void afterCommit();
+    void ensureTransaction(bool& own);
+
+    // --- session state -----------------------------------------------------------------------
+    const QString user;
+    const QString path;
+    const bool administrator;
+    QStringList roles;
+    QHash<QString, Variant> package;
+
+    void setRole(const QString& role, const QString& password);
+    TDateTime sysdate();
+    void refreshCatalog();  // drops caches when the catalog changed
+    void clearCaches();
+
+    // Statement nesting: the clock is fixed by the outermost statement.
+    class StatementScope {
+    public:
+        explicit StatementScope(SessionImpl& s);
+        ~StatementScope();
+        StatementScope(const StatementScope&) = delete;
+        StatementScope& operator=(const StatementScope&) = delete;
+
+    private:
+        SessionImpl& s_;
+    };
+    int depth = 0;
+    int savepointCounter = 0;
+
+    // Rethrows an error a SQL function kept, else the SQLite error.
+    [[noreturn]] void raise(int rc, SqlAction action = SqlAction::Other);
+
+    // --- sql::Environment --------------------------------------------------------------------
+    QString currentSchema() const override { return user; }
+    const ObjectInfo* relation(const QString& name) override;
+    const ObjectInfo* sequence(const QString& name) override;
+    bool mayWrite(const ObjectInfo& object, const QString& privilege) override;
+
+    // --- sql::FunctionHost -------------------------------------------------------------------
+    double statementClock() override;
+    QString userName() const override { return user; }
+    qint64 nextValue(const QString& sequence) override;
+    qint64 currentValue(const QString& sequence) override;
+    Variant callFunction(const Routine& routine, const Args& args) override;
+    void keepError(std::exception_ptr error) override { pendingError_ = error; }
+
+    void bind(sqlite3_stmt* st, const QStringList& params, const BindLookup& lookup);
+
+private:
+    const ObjectInfo* lookup(const QString& name);
+    bool visible(const ObjectInfo& object);
+    void ensureTemporary(const ObjectInfo& object);
+    qint64 executeParsed(const QString& text, sql::Statement& statement, const BindList& binds);
+
+    ConnectionHandle db_;
+    Catalog catalog_;
+    StatementHandle versionStatement_;
+    qint64 catalogVersion_ = -1;
+    QHash<QString, std::shared_ptr<Prepared>> cache_;
+    QHash<QString, std::shared_ptr<ObjectInfo>> objects_;  // null entries: known missing
+    QHash<QString, bool> visibility_;
+    QSet<QString> temporaries_;
+    QStringList deleteOnCommit_;
+    QHash<QString, qint64> currval_;
+    std::optional<double> clock_;
+    std::exception_ptr pendingError_;
+    bool explicit_ = false;
+};
+
+// Binds from the caller's list, by upper-case name.
+BindLookup hostBinds(const BindList& binds, QHash<QString, const Variant*>& index);
+
+// The value of column c of the current row of st, typed as the column says.
+Variant columnValue(sqlite3_stmt* st, int c, const ColumnInfo& column);
+
+}  // namespace erp::erpdb

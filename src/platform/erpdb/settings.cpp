@@ -1,0 +1,11 @@
+#include "settings.h"
+
+namespace erp::erpdb {
+
+EngineSettings& engineSettings()
+{
+    static EngineSettings settings;
+    return settings;
+}
+
+}  // namespace erp::erpdb

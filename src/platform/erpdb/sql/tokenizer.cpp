@@ -1,0 +1,178 @@
+#include "token.h"
+
+#include "platform/erpdb/engine_error.h"
+
+namespace erp::erpdb::sql {
+namespace {
+
+bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool isIdentPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$')
+           || c == QLatin1Char('#');
+}
+
+class Cutter {
+public:
+    explicit Cutter(const QString& text) : s_(text) {}
+
+    std::vector<Token> run()
+    {
+        std::vector<Token> out;
+        for (;;) {
+            skipBlanks();
+            Token t;
+            t.offset = i_;
+            t.line = line_;
+            t.column = i_ - lineStart_ + 1;
+            if (i_ >= s_.size()) {
+                out.push_back(t);
+                return out;
+            }
+            cut(t);
+            out.push_back(std::move(t));
+        }
+    }
+
+private:
+    QChar at(int k) const { return k < s_.size() ? s_[k] : QChar(); }
+
+    void advance()
+    {
+        if (s_[i_] == QLatin1Char('\n')) {
+            ++line_;
+            lineStart_ = i_ + 1;
+        }
+        ++i_;
+    }
+
+    [[noreturn]] void fail(const Token& t, const char* code, const char* text) const
+    {
+        throw EngineError(QLatin1String(code), QLatin1String(text), t.line, t.column);
+    }
+
+    void skipBlanks()
+    {
+        while (i_ < s_.size()) {
+            const QChar c = s_[i_];
+            if (c.isSpace()) {
+                advance();
+            } else if (c == QLatin1Char('-') && at(i_ + 1) == QLatin1Char('-')) {
+                while (i_ < s_.size() && s_[i_] != QLatin1Char('\n')) advance();
+            } else if (c == QLatin1Char('/') && at(i_ + 1) == QLatin1Char('*')) {
+                Token t;
+                t.line = line_;
+                t.column = i_ - lineStart_ + 1;
+                advance();
+                advance();
+                while (i_ < s_.size() && !(s_[i_] == QLatin1Char('*') && at(i_ + 1) == QLatin1Char('/')))
+                    advance();
+                if (i_ >= s_.size()) fail(t, "ORA-01742", "comment not terminated properly");
+                advance();
+                advance();
+            } else {
+                return;
+            }
+        }
+    }
+
+    void cut(Token& t)
+    {
+        const QChar c = s_[i_];
+        if (isIdentStart(c)) {
+            const int start = i_;
+            while (i_ < s_.size() && isIdentPart(s_[i_])) advance();
+            t.kind = TokenKind::Identifier;
+            t.text = s_.mid(start, i_ - start).toUpper();
+            return;
+        }
+        if (c.isDigit() || (c == QLatin1Char('.') && at(i_ + 1).isDigit())) {
+            const int start = i_;
+            while (i_ < s_.size() && s_[i_].isDigit()) advance();
+            if (at(i_) == QLatin1Char('.') && at(i_ + 1) != QLatin1Char('.')) {
+                advance();
+                while (i_ < s_.size() && s_[i_].isDigit()) advance();
+            }
+            if ((at(i_) == QLatin1Char('e') || at(i_) == QLatin1Char('E'))
+                && (at(i_ + 1).isDigit()
+                    || ((at(i_ + 1) == QLatin1Char('+') || at(i_ + 1) == QLatin1Char('-'))
+                        && at(i_ + 2).isDigit()))) {
+                advance();
+                advance();
+                while (i_ < s_.size() && s_[i_].isDigit()) advance();
+            }
+            t.kind = TokenKind::Number;
+            t.text = s_.mid(start, i_ - start);
+            return;
+        }
+        if (c == QLatin1Char('\'')) {
+            advance();
+            QString value;
+            for (;;) {
+                if (i_ >= s_.size()) fail(t, "ORA-01756", "quoted string not properly terminated");
+                if (s_[i_] == QLatin1Char('\'')) {
+                    if (at(i_ + 1) == QLatin1Char('\'')) {
+                        value += QLatin1Char('\'');
+                        advance();
+                        advance();
+                        continue;
+                    }
+                    advance();
+                    break;
+                }
+                value += s_[i_];
+                advance();
+            }
+            t.kind = TokenKind::String;
+            t.text = value;
+            return;
+        }
+        if (c == QLatin1Char('"')) {
+            advance();
+            const int start = i_;
+            while (i_ < s_.size() && s_[i_] != QLatin1Char('"')) advance();
+            if (i_ >= s_.size()) fail(t, "ORA-01740", "missing double quote in identifier");
+            t.kind = TokenKind::QuotedIdentifier;
+            t.text = s_.mid(start, i_ - start);
+            advance();
+            if (t.text.isEmpty()) fail(t, "ORA-01741", "illegal zero-length identifier");
+            return;
+        }
+        if (c == QLatin1Char(':') && (isIdentStart(at(i_ + 1)) || at(i_ + 1).isDigit())) {
+            advance();
+            const int start = i_;
+            while (i_ < s_.size() && isIdentPart(s_[i_])) advance();
+            t.kind = TokenKind::Bind;
+            t.text = s_.mid(start, i_ - start).toUpper();
+            return;
+        }
+        static const char* const two[] = {"||", "<>", "!=", "^=", "<=", ">=", ":=", "=>"};
+        for (const char* sym : two) {
+            if (c == QLatin1Char(sym[0]) && at(i_ + 1) == QLatin1Char(sym[1])) {
+                advance();
+                advance();
+                t.kind = TokenKind::Symbol;
+                t.text = QLatin1String(sym);
+                return;
+            }
+        }
+        if (QStringLiteral("(),.;+-*/=<>%").contains(c)) {
+            advance();
+            t.kind = TokenKind::Symbol;
+            t.text = QString(c);
+            return;
+        }
+        fail(t, "ORA-00911", "invalid character");
+    }
+
+    const QString& s_;
+    int i_ = 0;
+    int line_ = 1;
+    int lineStart_ = 0;
+};
+
+}  // namespace
+
+std::vector<Token> tokenize(const QString& text) { return Cutter(text).run(); }
+
+}  // namespace erp::erpdb::sql

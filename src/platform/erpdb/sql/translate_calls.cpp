@@ -1,0 +1,239 @@
+// Function calls: Oracle's built-in functions mapped to SQLite's or to the engine's own
+// (erpdb_*, see sql_functions.h), aggregates and analytic functions, and the ERP's routines.
+
+#include "translator_impl.h"
+
+#include "platform/erpdb/routines.h"
+
+namespace erp::erpdb::sql {
+namespace {
+
+// Oracle functions with a direct engine counterpart: name, argument counts, engine function and
+// result type (Unknown: the first argument's type).
+struct Simple {
+    const char* oracle;
+    int min;
+    int max;
+    const char* engine;
+    DbType result;
+};
+
+const Simple kSimple[] = {
+    {"REPLACE", 2, 3, "erpdb_replace", DbType::Text},
+    {"SUBSTR", 2, 3, "erpdb_substr", DbType::Text},
+    {"TRIM", 1, 1, "erpdb_trim", DbType::Text},
+    {"LTRIM", 1, 2, "erpdb_ltrim", DbType::Text},
+    {"RTRIM", 1, 2, "erpdb_rtrim", DbType::Text},
+    {"UPPER", 1, 1, "erpdb_upper", DbType::Text},
+    {"LOWER", 1, 1, "erpdb_lower", DbType::Text},
+    {"INITCAP", 1, 1, "erpdb_initcap", DbType::Text},
+    {"CHR", 1, 1, "erpdb_chr", DbType::Text},
+    {"LPAD", 2, 3, "erpdb_lpad", DbType::Text},
+    {"RPAD", 2, 3, "erpdb_rpad", DbType::Text},
+    {"INSTR", 2, 2, "erpdb_instr", DbType::Number},
+    {"LENGTH", 1, 1, "erpdb_length", DbType::Number},
+    {"TO_NUMBER", 1, 3, "erpdb_to_number", DbType::Number},
+    {"TO_DATE", 1, 2, "erpdb_to_date", DbType::Date},
+    {"ROUND", 1, 2, "erpdb_round", DbType::Number},
+    {"MOD", 2, 2, "erpdb_mod", DbType::Number},
+    {"ABS", 1, 1, "abs", DbType::Number},
+    {"SIGN", 1, 1, "sign", DbType::Number},
+    {"CEIL", 1, 1, "erpdb_ceil", DbType::Number},
+    {"FLOOR", 1, 1, "erpdb_floor", DbType::Number},
+    {"POWER", 2, 2, "erpdb_power", DbType::Number},
+    {"ADD_MONTHS", 2, 2, "erpdb_add_months", DbType::Date},
+    {"LAST_DAY", 1, 1, "erpdb_last_day", DbType::Date},
+    {"MONTHS_BETWEEN", 2, 2, "erpdb_months_between", DbType::Number},
+    {"NULLIF", 2, 2, "NULLIF", DbType::Unknown},
+    {"COALESCE", 1, 64, "COALESCE", DbType::Unknown},
+    {"GREATEST", 1, 64, "erpdb_greatest", DbType::Unknown},
+    {"LEAST", 1, 64, "erpdb_least", DbType::Unknown},
+};
+
+}  // namespace
+
+Emitted TranslatorImpl::decode(const Expr& e, Scope& scope)
+{
+    // DECODE compares with null matching null, after converting the expression and each search
+    // value to the first search value's type, as Oracle does.
+    if (e.args.size() < 3)
+        fail(e.pos, "ORA-00938", QStringLiteral("not enough arguments for function"));
+    Emitted subject = expr(*e.args[0], scope);
+    Emitted firstSearch = expr(*e.args[1], scope);
+    const DbType target = firstSearch.type.type;
+    auto convert = [&](const Emitted& x) {
+        if (target == DbType::Number && x.type.type != DbType::Number) return asNumber(x);
+        if (isTextual(target) && x.type.type == DbType::Number) return asText(x);
+        return x.sql;
+    };
+    const QString subj = convert(subject);
+    QString sql = QStringLiteral("CASE");
+    ColumnInfo type;
+    size_t k = 1;
+    for (; k + 1 < e.args.size(); k += 2) {
+        Emitted search = k == 1 ? firstSearch : expr(*e.args[k], scope);
+        Emitted result = expr(*e.args[k + 1], scope);
+        if (type.type == DbType::Unknown) type = result.type;
+        sql += QLatin1String(" WHEN ") + subj + QLatin1String(" IS ") + convert(search)
+               + QLatin1String(" THEN ") + result.sql;
+    }
+    if (k < e.args.size()) {
+        Emitted other = expr(*e.args[k], scope);
+        if (type.type == DbType::Unknown) type = other.type;
+        sql += QLatin1String(" ELSE ") + other.sql;
+    }
+    type.name.clear();
+    return Emitted{sql + QLatin1String(" END"), type};
+}
+
+Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
+{
+    const QString name = e.parts.join(QLatin1Char('.'));
+    const int argc = int(e.args.size());
+    auto needArgs = [&](int min, int max) {
+        if (argc < min) fail(e.pos, "ORA-00938", QStringLiteral("not enough arguments for function %1").arg(name));
+        if (argc > max) fail(e.pos, "ORA-00939", QStringLiteral("too many arguments for function %1").arg(name));
+    };
+    auto args = [&](std::vector<Emitted>& out) {
+        QStringList sqls;
+        for (const auto& a : e.args) {
+            out.push_back(expr(*a, scope));
+            sqls << out.back().sql;
+        }
+        return sqls.join(QLatin1String(", "));
+    };
+
+    if (e.parts.size() == 1) {
+        if (isAggregateName(name) || name == QLatin1String("ROW_NUMBER") || name == QLatin1String("RANK")
+            || name == QLatin1String("DENSE_RANK")) {
+            std::vector<Emitted> a;
+            QString inner;
+            if (name == QLatin1String("LISTAGG")) {
+                needArgs(1, 2);
+                if (!e.withinGroup)
+                    fail(e.pos, "ORA-02000", QStringLiteral("missing WITHIN keyword"));
+                if (e.analytic) fail(e.pos, "ORA-00900", QStringLiteral("LISTAGG ... OVER is not supported"));
+                args(a);
+                QStringList parts{asText(a[0]), argc > 1 ? asText(a[1]) : QStringLiteral("NULL")};
+                for (const OrderItem& o : e.orderBy) {
+                    Emitted key = expr(*o.expr, scope);
+                    const bool nullsFirst = o.nulls == 0 ? o.descending : o.nulls == 1;
+                    parts << key.sql << QString::number((o.descending ? 1 : 0) | (nullsFirst ? 2 : 0));
+                }
+                aggregateSeen_ = true;
+                return Emitted{QLatin1String("erpdb_listagg(") + parts.join(QLatin1String(", ")) + QLatin1Char(')'),
+                               textType(4000)};
+            }
+            if (e.withinGroup) fail(e.pos, "ORA-00900", QStringLiteral("WITHIN GROUP is only supported for LISTAGG"));
+            if (name == QLatin1String("COUNT")) needArgs(1, 1);
+            else if (name == QLatin1String("ROW_NUMBER") || name == QLatin1String("RANK") || name == QLatin1String("DENSE_RANK")) needArgs(0, 0);
+            else needArgs(1, 1);
+            inner = args(a);
+            if ((name == QLatin1String("SUM") || name == QLatin1String("AVG")) && isTextual(a[0].type.type))
+                inner = asNumber(a[0]);
+            QString sql = name + QLatin1Char('(') + (e.distinct ? QLatin1String("DISTINCT ") : QString()) + inner + QLatin1Char(')');
+            if (e.analytic) {
+                QStringList over;
+                if (!e.partitionBy.empty()) {
+                    QStringList p;
+                    for (const auto& x : e.partitionBy) p << expr(*x, scope).sql;
+                    over << QLatin1String("PARTITION BY ") + p.join(QLatin1String(", "));
+                }
+                if (!e.orderBy.empty()) over << QLatin1String("ORDER BY ") + orderItems(e.orderBy, scope, false, nullptr);
+                sql += QLatin1String(" OVER (") + over.join(QLatin1Char(' ')) + QLatin1Char(')');
+            } else if (isAggregateName(name)) {
+                aggregateSeen_ = true;
+            } else {
+                fail(e.pos, "ORA-30484", QStringLiteral("missing window specification for this function"));
+            }
+            ColumnInfo type = numberType();
+            if ((name == QLatin1String("MIN") || name == QLatin1String("MAX")) && !a.empty()) {
+                type = a[0].type;
+                type.name.clear();
+            }
+            return Emitted{sql, type};
+        }
+        if (e.analytic) fail(e.pos, "ORA-00904", QStringLiteral("%1: not an analytic function").arg(name));
+        if (name == QLatin1String("DECODE")) return decode(e, scope);
+        if (name == QLatin1String("NVL")) {
+            needArgs(2, 2);
+            std::vector<Emitted> a;
+            args(a);
+            ColumnInfo type = a[0].type.type != DbType::Unknown ? a[0].type : a[1].type;
+            QString second = a[1].sql;
+            if (a[0].type.type == DbType::Number && isTextual(a[1].type.type)) second = asNumber(a[1]);
+            if (isTextual(a[0].type.type) && a[1].type.type == DbType::Number) second = asText(a[1]);
+            type.name.clear();
+            return Emitted{QLatin1String("IFNULL(") + a[0].sql + QLatin1String(", ") + second + QLatin1Char(')'), type};
+        }
+        if (name == QLatin1String("NVL2")) {
+            needArgs(3, 3);
+            std::vector<Emitted> a;
+            args(a);
+            ColumnInfo type = a[1].type.type != DbType::Unknown ? a[1].type : a[2].type;
+            type.name.clear();
+            return Emitted{QLatin1String("CASE WHEN ") + a[0].sql + QLatin1String(" IS NOT NULL THEN ") + a[1].sql
+                               + QLatin1String(" ELSE ") + a[2].sql + QLatin1String(" END"),
+                           type};
+        }
+        if (name == QLatin1String("TO_CHAR")) {
+            needArgs(1, 3);
+            std::vector<Emitted> a;
+            args(a);
+            const DbType t = a[0].type.type;
+            if (t == DbType::Date) {
+                if (argc > 2) fail(e.pos, "ORA-00939", QStringLiteral("too many arguments for function TO_CHAR"));
+                return Emitted{QLatin1String("erpdb_to_char_date(") + a[0].sql + (argc > 1 ? QLatin1String(", ") + a[1].sql : QString()) + QLatin1Char(')'),
+                               textType(80)};
+            }
+            if (isTextual(t) && argc == 1) return Emitted{a[0].sql, a[0].type};
+            QStringList parts;
+            for (size_t k = 0; k < a.size(); ++k) parts << (k == 0 ? asNumber(a[0]) : a[k].sql);
+            return Emitted{QLatin1String("erpdb_to_char_num(") + parts.join(QLatin1String(", ")) + QLatin1Char(')'),
+                           textType(64)};
+        }
+        if (name == QLatin1String("TRUNC")) {
+            needArgs(1, 2);
+            std::vector<Emitted> a;
+            const QString list = args(a);
+            if (a[0].type.type == DbType::Date)
+                return Emitted{QLatin1String("erpdb_trunc_date(") + list + QLatin1Char(')'), dateType()};
+            return Emitted{QLatin1String("erpdb_trunc(") + list + QLatin1Char(')'), numberType()};
+        }
+        for (const Simple& s : kSimple) {
+            if (name != QLatin1String(s.oracle)) continue;
+            needArgs(s.min, s.max);
+            std::vector<Emitted> a;
+            const QString list = args(a);
+            ColumnInfo type;
+            if (s.result == DbType::Unknown) {
+                for (const Emitted& x : a)
+                    if (type.type == DbType::Unknown) type = x.type;
+                type.name.clear();
+            } else {
+                type.type = s.result;
+            }
+            if (name == QLatin1String("ROUND") && a[0].type.type == DbType::Date)
+                fail(e.pos, "ORA-00900", QStringLiteral("ROUND of a date is not supported"));
+            if (s.result == DbType::Text) type.length = 4000;
+            return Emitted{QLatin1String(s.engine) + QLatin1Char('(') + list + QLatin1Char(')'), type};
+        }
+    }
+
+    const Routine* r = RoutineRegistry::instance().find(name);
+    if (!r) fail(e.pos, "ORA-00904", QStringLiteral("\"%1\": invalid identifier").arg(name));
+    if (!r->isFunction)
+        fail(e.pos, "ORA-00904", QStringLiteral("\"%1\": a procedure cannot be used in an expression").arg(name));
+    if (argc < r->minArgs || argc > r->maxArgs)
+        fail(e.pos, "ORA-06553", QStringLiteral("PLS-306: wrong number or types of arguments in call to '%1'").arg(name));
+    if (e.analytic || e.distinct) fail(e.pos, "ORA-00904", QStringLiteral("\"%1\": invalid identifier").arg(name));
+    std::vector<Emitted> a;
+    const QString list = args(a);
+    ColumnInfo type;
+    type.type = r->resultType;
+    return Emitted{QStringLiteral("erpdb_call(%1").arg(RoutineRegistry::instance().idOf(r))
+                       + (list.isEmpty() ? QString() : QLatin1String(", ") + list) + QLatin1Char(')'),
+                   type};
+}
+
+}  // namespace erp::erpdb::sql
