@@ -1119,8 +1119,8 @@ private:
         if (!isIdentifier(t) && t.kind != TokenKind::Number && t.kind != TokenKind::String)
             fail("ORA-01979", "missing or invalid password for role");
         next();
-        // Oracle folds an unquoted password to upper case like any identifier.
-        s.password = t.text;
+        // Passwords are case-sensitive: take an unquoted one as written, not folded.
+        s.password = t.kind == TokenKind::Identifier ? text_.mid(t.offset, int(t.text.size())) : t.text;
         return s;
     }
 

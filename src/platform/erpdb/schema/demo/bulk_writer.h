@@ -1,0 +1,66 @@
+#pragma once
+// BulkWriter: loads many rows into the ERP tables of a database file in one transaction,
+// through one prepared INSERT per table on a connection of its own. It is the demo data's
+// fast path: the values are already in the engine's storage form (numbers, REAL day counts
+// for dates, UTF-8 texts) and the tables are addressed by their stored names, so nothing is
+// translated per row. Nobody else may write the file meanwhile; foreign keys are left to
+// "erpdb check".
+//
+//   BulkWriter w(path);
+//   BulkTable& t = w.table("TAURA_MAT.ITEM_COMPRA", {"ID_ITEM_COMPRA", "QUANTIDADE"});
+//   t.set(0, std::int64_t(1)); t.set(1, 2.5); t.insert();
+//   w.commit();
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace erp::erpdb::schema {
+
+class BulkTable {
+public:
+    BulkTable(sqlite3* db, const QString& table, const QStringList& columns);
+    ~BulkTable();
+    BulkTable(const BulkTable&) = delete;
+    BulkTable& operator=(const BulkTable&) = delete;
+
+    // Values of the row being built, by column position; unset columns are null.
+    void set(int column, std::int64_t value);
+    void set(int column, int value) { set(column, std::int64_t(value)); }
+    void set(int column, double value);
+    void set(int column, const QByteArray& utf8);
+    void set(int column, const char* utf8);
+    void setNull(int column);
+    // Writes the row and starts a new one.
+    void insert();
+    std::int64_t rows() const { return rows_; }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* statement_ = nullptr;
+    QString table_;
+    std::int64_t rows_ = 0;
+};
+
+class BulkWriter {
+public:
+    explicit BulkWriter(const QString& path);
+    ~BulkWriter();  // rolls back what was not committed
+    BulkWriter(const BulkWriter&) = delete;
+    BulkWriter& operator=(const BulkWriter&) = delete;
+
+    BulkTable& table(const QString& name, const QStringList& columns);
+    void commit();
+
+private:
+    sqlite3* db_ = nullptr;
+    bool open_ = false;
+    std::map<QString, std::unique_ptr<BulkTable>> tables_;
+};
+
+}  // namespace erp::erpdb::schema

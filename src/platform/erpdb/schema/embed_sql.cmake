@@ -1,0 +1,16 @@
+# Writes OUTPUT: a C++ source that holds the given .sql files (INPUTS, in order) as raw string
+# literals, so the schema travels inside the library. Run with cmake -P.
+set(code "// Generated from src/platform/erpdb/schema/sql by embed_sql.cmake. Do not edit.\n")
+string(APPEND code "#include \"platform/erpdb/schema/schema_scripts.h\"\n\n")
+string(APPEND code "namespace erp::erpdb::schema {\n\n")
+string(APPEND code "const std::vector<SqlScript>& schemaScripts()\n{\n")
+string(APPEND code "    static const std::vector<SqlScript> scripts = {\n")
+string(REPLACE "|" ";" input_list "${INPUTS}")
+foreach(file IN LISTS input_list)
+  file(READ "${file}" text)
+  get_filename_component(name "${file}" NAME)
+  string(APPEND code "        {\"${name}\", QString::fromUtf8(R\"__sql__(${text})__sql__\")},\n")
+endforeach()
+string(APPEND code "    };\n    return scripts;\n}\n\n}  // namespace erp::erpdb::schema\n")
+file(WRITE "${OUTPUT}.tmp" "${code}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

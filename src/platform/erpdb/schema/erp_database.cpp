@@ -1,0 +1,34 @@
+#include "platform/erpdb/schema/erp_database.h"
+
+#include "platform/erpdb/database.h"
+#include "platform/erpdb/schema/routines/erp_routines.h"
+#include "platform/erpdb/schema/schema_loader.h"
+#include "platform/erpdb/session.h"
+
+namespace erp::erpdb::schema {
+
+void createErpDatabase(const QString& path, const Account& admin, const QString& rolePassword)
+{
+    registerErpRoutines();
+    Database::create(path, admin.name, admin.password);
+    Database db(path);
+    db.createRole(QLatin1String(kApplicationRole), rolePassword);
+    createSchema(*db.adminSession());
+}
+
+std::unique_ptr<Session> openErpSession(const QString& path, const QString& user,
+                                        const QString& password, const QString& rolePassword,
+                                        int company)
+{
+    registerErpRoutines();
+    auto session = Session::logon(path, user, password);
+    session->execute(QStringLiteral("SET ROLE %1 IDENTIFIED BY ").arg(QLatin1String(kApplicationRole))
+                     + rolePassword);
+    session->execute(QStringLiteral("BEGIN TAURA.SET_NLS_PARAMETERS; END;"));
+    if (company != 0)
+        session->execute(QStringLiteral("BEGIN TAURA.PKG_TAURA.SET_EMPRESA(:empresa); END;"),
+                         {{QStringLiteral("empresa"), double(company)}});
+    return session;
+}
+
+}  // namespace erp::erpdb::schema

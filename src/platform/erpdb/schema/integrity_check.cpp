@@ -1,0 +1,147 @@
+#include "platform/erpdb/schema/integrity_check.h"
+
+#include "platform/erpdb/schema/foreign_keys.h"
+#include "platform/erpdb/session.h"
+
+namespace erp::erpdb::schema {
+
+namespace {
+
+// References kept without a foreign key because the module stores 0 for "none".
+struct SoftReference {
+    const char* table;
+    const char* column;
+    const char* parent;
+    const char* parentColumn;
+};
+constexpr SoftReference kSoftReferences[] = {
+    {"TAURA_MAT.ORDEM_COMPRA", "CODIGO_FORNECEDOR", "TAURA_MAT.FORNECEDOR", "CODIGO_FORNECEDOR"},
+    {"TAURA_MAT.ORDEM_COMPRA", "CODIGO_INDICE", "TAURA_FIN.INDICE", "CODIGO_INDICE"},
+    {"TAURA_MAT.ORDEM_COMPRA", "SEQUENCIAL_LOCAL_ENTREGA", "TAURA_MAT.LOCAL_ENTREGA",
+     "SEQUENCIAL_LOCAL_ENTREGA"},
+    {"TAURA_MAT.ORDEM_COMPRA", "SEQUENCIAL_TRANSPORTADORA", "TAURA_VEN.TRANSPORTADORA",
+     "SEQUENCIAL_TRANSPORTADORA"},
+    {"TAURA_MAT.ORDEM_COMPRA", "ID_CONDICAO_PAGAMENTO_COMPRA", "TAURA_MAT.CONDICAO_PAGAMENTO_COMPRA",
+     "ID_CONDICAO_PAGAMENTO_COMPRA"},
+};
+
+struct SequenceKey {
+    const char* sequence;
+    const char* table;
+    const char* column;
+};
+constexpr SequenceKey kSequenceKeys[] = {
+    {"TAURA_MAT.SQ_NUMERO_ORDEM_COMPRA", "TAURA_MAT.ORDEM_COMPRA", "SEQUENCIAL_ORDEM_COMPRA"},
+    {"TAURA_MAT.SQ_NUMERO_ORDEM_COMPRA", "TAURA_MAT.ORDEM_COMPRA", "NUMERO_ORDEM_COMPRA"},
+    {"TAURA_MAT.SQ_ITEM_COMPRA", "TAURA_MAT.ITEM_COMPRA", "ID_ITEM_COMPRA"},
+    {"TAURA_MAT.SQ_PAGAMENTO_ORDEM", "TAURA_MAT.PAGAMENTO_ORDEM", "ID_PAGAMENTO_ORDEM"},
+    {"TAURA_MAT.SQ_ITEM_COMPRA_CUSTO", "TAURA_MAT.ITEM_COMPRA_CUSTO", "ID_ITEM_COMPRA_CUSTO"},
+    {"TAURA.SQ_NOTIFICACAO", "TAURA.NOTIFICACAO", "ID_NOTIFICACAO"},
+    {"TAURA.SQ_NOTIFICACAO_ANEXO", "TAURA.NOTIFICACAO_ANEXO", "ID_NOTIFICACAO_ANEXO"},
+    {"TAURA_GER.SQ_HISTORICO_WORKFLOW", "TAURA_GER.HISTORICO_WORKFLOW", "ID_HISTORICO_WORKFLOW"},
+};
+
+constexpr int kExamples = 5;
+
+std::int64_t count(Session& s, const QString& sql)
+{
+    const ResultSet r = s.query(sql);
+    return r.rows.empty() ? 0 : r.rows.front().front().toInt();
+}
+
+void checkForeignKeys(Session& s, QStringList& faults)
+{
+    for (const ForeignKey& fk : declaredForeignKeys()) {
+        QStringList present;
+        QStringList match;
+        for (qsizetype i = 0; i < fk.columns.size(); ++i) {
+            present.append(QStringLiteral("C.%1 IS NOT NULL").arg(fk.columns[i]));
+            match.append(QStringLiteral("P.%1 = C.%2").arg(fk.parentColumns[i], fk.columns[i]));
+        }
+        const std::int64_t orphans = count(
+            s, QStringLiteral("SELECT COUNT(*) FROM %1 C WHERE %2 AND NOT EXISTS"
+                              " (SELECT 1 FROM %3 P WHERE %4)")
+                   .arg(fk.table, present.join(QStringLiteral(" AND ")), fk.parent,
+                        match.join(QStringLiteral(" AND "))));
+        if (orphans > 0)
+            faults.append(QStringLiteral("%1: %2 linha(s) de %3 (%4) sem linha correspondente em %5")
+                              .arg(fk.name)
+                              .arg(orphans)
+                              .arg(fk.table, fk.columns.join(u','), fk.parent));
+    }
+    for (const SoftReference& r : kSoftReferences) {
+        const std::int64_t orphans = count(
+            s, QStringLiteral("SELECT COUNT(*) FROM %1 C WHERE NVL(C.%2, 0) <> 0 AND NOT EXISTS"
+                              " (SELECT 1 FROM %3 P WHERE P.%4 = C.%2)")
+                   .arg(QLatin1String(r.table), QLatin1String(r.column), QLatin1String(r.parent),
+                        QLatin1String(r.parentColumn)));
+        if (orphans > 0)
+            faults.append(QStringLiteral("%1.%2: %3 linha(s) sem linha correspondente em %4")
+                              .arg(QLatin1String(r.table), QLatin1String(r.column))
+                              .arg(orphans)
+                              .arg(QLatin1String(r.parent)));
+    }
+}
+
+void checkInstallments(Session& s, QStringList& faults)
+{
+    const ResultSet wrong = s.query(QStringLiteral(
+        "SELECT O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, NVL(O.VALOR_TOTAL, 0) TOTAL,"
+        "       NVL(P.SOMA, 0) SOMA"
+        "  FROM TAURA_MAT.ORDEM_COMPRA O,"
+        "       (SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, SUM(VALOR_PARCELA) SOMA"
+        "          FROM TAURA_MAT.PAGAMENTO_ORDEM"
+        "         GROUP BY ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) P"
+        " WHERE P.ANO_ORDEM_COMPRA (+) = O.ANO_ORDEM_COMPRA"
+        "   AND P.NUMERO_ORDEM_COMPRA (+) = O.NUMERO_ORDEM_COMPRA"
+        "   AND (P.SOMA IS NOT NULL OR O.WORKFLOW = 1 OR O.APROVADO = 'S')"
+        "   AND ROUND(NVL(P.SOMA, 0), 2) <> ROUND(NVL(O.VALOR_TOTAL, 0), 2)"
+        " ORDER BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA"));
+    if (wrong.rows.empty())
+        return;
+    QStringList examples;
+    for (std::size_t i = 0; i < wrong.rows.size() && i < kExamples; ++i) {
+        const auto& r = wrong.rows[i];
+        examples.append(QStringLiteral("%1/%2 (total %3, parcelas %4)")
+                            .arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString()));
+    }
+    faults.append(QStringLiteral("%1 ordem(ns) com parcelas que não somam o total: %2")
+                      .arg(wrong.rows.size())
+                      .arg(examples.join(QStringLiteral(", "))));
+}
+
+void checkSequences(Session& s, QStringList& faults)
+{
+    for (const SequenceKey& k : kSequenceKeys) {
+        const std::int64_t highest = count(s, QStringLiteral("SELECT NVL(MAX(%1), 0) FROM %2")
+                                            .arg(QLatin1String(k.column), QLatin1String(k.table)));
+        s.startTransaction();
+        std::int64_t next = 0;
+        try {
+            next = count(s, QStringLiteral("SELECT %1.NEXTVAL FROM DUAL").arg(QLatin1String(k.sequence)));
+        } catch (...) {
+            s.rollback();
+            throw;
+        }
+        s.rollback();
+        if (next <= highest)
+            faults.append(QStringLiteral("%1: próximo valor %2 não está acima do maior %3.%4 (%5)")
+                              .arg(QLatin1String(k.sequence))
+                              .arg(next)
+                              .arg(QLatin1String(k.table), QLatin1String(k.column))
+                              .arg(highest));
+    }
+}
+
+}  // namespace
+
+QStringList checkIntegrity(Session& admin)
+{
+    QStringList faults;
+    checkForeignKeys(admin, faults);
+    checkInstallments(admin, faults);
+    checkSequences(admin, faults);
+    return faults;
+}
+
+}  // namespace erp::erpdb::schema

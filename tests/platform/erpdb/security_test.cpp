@@ -1,0 +1,110 @@
+// Logon, roles and grants: who may see and change what, and that no password leaks.
+
+#include "engine_fixture.h"
+
+#include <QDateTime>
+
+namespace erp::erpdb::testing {
+namespace {
+
+class SecurityTest : public EngineFixture {
+protected:
+    static QString codeOf(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const EngineError& e) {
+            return e.code();
+        }
+        return QStringLiteral("no error");
+    }
+};
+
+TEST_F(SecurityTest, WrongPasswordIsDeniedWithoutSayingWhy)
+{
+    buyer();
+    for (const auto& [user, password] : {std::pair{"COMPRADOR", "errada"}, std::pair{"NINGUEM", "segredo"}}) {
+        try {
+            Session::logon(path(), QString::fromUtf8(user), QString::fromUtf8(password));
+            FAIL() << user;
+        } catch (const EngineError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("ORA-01017: invalid username/password; logon denied"));
+        }
+    }
+}
+
+TEST_F(SecurityTest, LogonFoldsTheUserName)
+{
+    auto s = buyer();
+    EXPECT_EQ(s->user(), QStringLiteral("COMPRADOR"));
+    EXPECT_EQ(render(s->query(QStringLiteral("select user \"USER\" from dual"))), QStringLiteral("'COMPRADOR'"));
+}
+
+TEST_F(SecurityTest, TablesNeedTheRole)
+{
+    auto s = buyer();
+    EXPECT_EQ(codeOf([&] { s->query(QStringLiteral("SELECT NOME FROM TAURA_MAT.FORNECEDOR")); }), QStringLiteral("ORA-00942"));
+    EXPECT_EQ(codeOf([&] { s->query(QStringLiteral("SELECT TAURA_MAT.SQ_ITEM_COMPRA.NEXTVAL FROM DUAL")); }),
+              QStringLiteral("ORA-02289"));
+    s->execute(QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY papel"));
+    EXPECT_EQ(render(s->query(QStringLiteral("SELECT COUNT(*) FROM TAURA_MAT.FORNECEDOR"))), QStringLiteral("3"));
+    EXPECT_EQ(render(s->query(QStringLiteral("SELECT TAURA_MAT.SQ_ITEM_COMPRA.NEXTVAL FROM DUAL"))), QStringLiteral("100"));
+    EXPECT_EQ(s->enabledRoles(), QStringList{QStringLiteral("TAURA_USER")});
+}
+
+TEST_F(SecurityTest, GrantsLimitWhatTheRoleMayDo)
+{
+    auto s = buyer();
+    s->execute(QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY papel"));
+    EXPECT_EQ(s->execute(QStringLiteral("UPDATE TAURA_MAT.FORNECEDOR SET NOME = 'Novo' WHERE CODIGO_FORNECEDOR = 3")), 1);
+    EXPECT_EQ(codeOf([&] { s->execute(QStringLiteral("DELETE FROM TAURA_MAT.FORNECEDOR")); }), QStringLiteral("ORA-01031"));
+    EXPECT_EQ(codeOf([&] { s->query(QStringLiteral("SELECT * FROM TAURA_MAT.ORDEM_COMPRA")); }), QStringLiteral("ORA-00942"));
+    // A view runs with its owner's rights: its tables need no grant of their own.
+    EXPECT_EQ(render(s->query(QStringLiteral("SELECT COUNT(*) FROM TAURA_MAT.V_ORDEM"))), QStringLiteral("3"));
+    EXPECT_EQ(codeOf([&] { s->execute(QStringLiteral("CREATE TABLE TAURA_MAT.X (A NUMBER)")); }), QStringLiteral("ORA-01031"));
+}
+
+TEST_F(SecurityTest, WrongRolePasswordNeverShowsThePassword)
+{
+    auto s = buyer();
+    try {
+        s->execute(QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY XYZZY123"));
+        FAIL();
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.code(), QStringLiteral("ORA-01979"));
+        EXPECT_FALSE(e.message().contains(QStringLiteral("XYZZY123"), Qt::CaseInsensitive));
+    }
+    EXPECT_EQ(codeOf([&] { s->execute(QStringLiteral("SET ROLE NAO_EXISTE IDENTIFIED BY x")); }), QStringLiteral("ORA-01919"));
+    try {
+        s->execute(QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY 'XYZZY123"));
+        FAIL();
+    } catch (const EngineError& e) {
+        EXPECT_FALSE(e.message().contains(QStringLiteral("XYZZY123"), Qt::CaseInsensitive));
+    }
+    EXPECT_TRUE(s->enabledRoles().isEmpty());
+}
+
+TEST_F(SecurityTest, PasswordsAreStoredSaltedAndHashed)
+{
+    buyer();
+    db().setPassword(QStringLiteral("COMPRADOR"), QStringLiteral("outra"));
+    EXPECT_THROW(Session::logon(path(), QStringLiteral("COMPRADOR"), QStringLiteral("segredo")), EngineError);
+    EXPECT_NO_THROW(Session::logon(path(), QStringLiteral("COMPRADOR"), QStringLiteral("outra")));
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.contains("outra"));
+    EXPECT_FALSE(bytes.contains("papel"));
+}
+
+TEST_F(SecurityTest, ClockFollowsThePin)
+{
+    EXPECT_EQ(run(QStringLiteral("SELECT SYSDATE FROM DUAL")), QStringLiteral("10/03/2025 09:30:00"));
+    db().unpinClock();
+    const ResultSet r = admin().query(QStringLiteral("SELECT SYSDATE FROM DUAL"));
+    const double now = TDateTime::fromDateTime(QDateTime::currentDateTime()).days;
+    EXPECT_NEAR(r.rows[0][0].toDateTime().days, now, 1.0 / 24 / 60);
+}
+
+}  // namespace
+}  // namespace erp::erpdb::testing
