@@ -1261,7 +1261,7 @@ private:
 
 Statement parseStatement(const QString& text) { return Parser(text).statement(); }
 
-bool looksLikeQuery(const QString& text)
+QString leadingKeyword(const QString& text)
 {
     int k = 0;
     const int n = int(text.size());
@@ -1273,14 +1273,21 @@ bool looksLikeQuery(const QString& text)
         }
         if (k + 1 < n && text[k] == QLatin1Char('/') && text[k + 1] == QLatin1Char('*')) {
             const int end = int(text.indexOf(QLatin1String("*/"), k + 2));
-            if (end < 0) return false;
+            if (end < 0) return QString();
             k = end + 2;
             continue;
         }
         break;
     }
-    const QString word = text.mid(k, 6).toUpper();
-    return word.startsWith(QLatin1String("SELECT")) || word.startsWith(QLatin1String("WITH"));
+    int e = k;
+    while (e < n && (text[e].isLetter() || text[e] == QLatin1Char('_'))) ++e;
+    return text.mid(k, e - k).toUpper();
+}
+
+bool looksLikeQuery(const QString& text)
+{
+    const QString word = leadingKeyword(text);
+    return word == QLatin1String("SELECT") || word == QLatin1String("WITH");
 }
 
 }  // namespace erp::erpdb::sql

@@ -11,5 +11,8 @@ Statement parseStatement(const QString& text);
 
 // The kind of statement without parsing it all (first keyword): for Session::isQuery.
 bool looksLikeQuery(const QString& text);
+// The statement's first word in upper case ("SELECT", "INSERT", "BEGIN", ...), comments and
+// opening parentheses skipped.
+QString leadingKeyword(const QString& text);
 
 }  // namespace erp::erpdb::sql

@@ -1,0 +1,18 @@
+#pragma once
+// The data layer's driver "Ora": connections of the data access layer to the embedded ERP
+// database. Parameters: "Database" (the database file's path), "User_Name", "Password".
+// Call registerOraDriver() once at start-up (before the first connection opens).
+//
+//   erp::erpdb::registerOraDriver();
+//   connection.params() = {{"DriverID", "Ora"}, {"Database", path}, {"User_Name", u}, {"Password", p}};
+
+#include "platform/data/driver.h"
+
+#include <memory>
+
+namespace erp::erpdb {
+
+std::shared_ptr<Driver> makeOraDriver();
+void registerOraDriver();
+
+}  // namespace erp::erpdb
