@@ -1,0 +1,68 @@
+#include "entry_points.h"
+
+#include "clock_check.h"
+#include "connection_block.h"
+#include "global_library.h"
+#include "helpers.h"
+#include "local_clock.h"
+#include "main_window.h"
+#include "module_lifecycle.h"
+#include "platform/core/errors.h"
+#include "platform/widgets/dialog_service.h"
+#include "platform/widgets/modal_service.h"
+
+#include <memory>
+
+namespace erp::module {
+namespace {
+
+TGlobal_Library& session()
+{
+    if (!Global_Library)
+        throw Error(QStringLiteral("O módulo já foi finalizado (LibExit)."));
+    return *Global_Library;
+}
+
+}  // namespace
+
+void DBSyncXE(const char* block)
+{
+    ensureApplication();
+    session().connect(parseConnectionBlock(block));
+}
+
+void SetEmpresa(double codigo)
+{
+    session().SetEmpresa(codigo);
+}
+
+void Ex_F_OrdemCompraDireta(bool modal)
+{
+    ensureApplication();
+    auto window = std::make_unique<TF_OrdemCompraDireta>();
+    F_OrdemCompraDireta = window.get();
+    if (!modal) {
+        window->show();
+        adoptWindow(window.release());
+        return;
+    }
+
+    // The modal window is destroyed before the call returns, also when the check fails.
+    struct ClearVariable {
+        TF_OrdemCompraDireta* window;
+        ~ClearVariable()
+        {
+            if (F_OrdemCompraDireta == window)
+                F_OrdemCompraDireta = nullptr;
+        }
+    } clear{window.get()};
+
+    if (!clocksAgree(DataHoraServidor(), localNow())) {
+        messageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                   MsgKind::Warning, MsgButtons::Ok);
+        return;
+    }
+    showModal(*window);
+}
+
+}  // namespace erp::module

@@ -1,0 +1,42 @@
+// The four exports of the module's shared library, with C linkage and the names, argument
+// positions and types the host's contract fixes. The leading arguments marked ignored are the
+// host's own objects; the module does not read them. Errors leave as C++ exceptions to the
+// host, as the contract asks; nothing here swallows them.
+
+#include "entry_points.h"
+#include "module_lifecycle.h"
+
+#define ERP_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// Load-time set-up, when the host loads the library.
+struct LibraryLoad {
+    LibraryLoad() { erp::module::libraryLoad(); }
+} const libraryLoad;
+
+}  // namespace
+
+// Ordinal 6. The third argument is the NUL-terminated connection parameter block.
+ERP_EXPORT void DBSyncXE(void* /*ignored*/, void* /*ignored*/, const char* block)
+{
+    erp::module::DBSyncXE(block);
+}
+
+// Ordinal 5.
+ERP_EXPORT void SetEmpresa(double codigo)
+{
+    erp::module::SetEmpresa(codigo);
+}
+
+// Ordinal 4. The modal flag is an 8-bit boolean: any nonzero byte means modal.
+ERP_EXPORT void Ex_F_OrdemCompraDireta(void* /*ignored*/, unsigned char modal)
+{
+    erp::module::Ex_F_OrdemCompraDireta(modal != 0);
+}
+
+// Ordinal 7.
+ERP_EXPORT void LibExit()
+{
+    erp::module::libExit();
+}

@@ -1,0 +1,127 @@
+#include "global_library.h"
+
+#include "daily_log.h"
+#include "deployment_settings.h"
+#include "local_clock.h"
+#include "platform/core/number_format.h"
+#include "platform/data/query.h"
+
+#include <QDir>
+
+TGlobal_Library* Global_Library = nullptr;
+
+namespace {
+
+const QString kSetEmpresa = QStringLiteral("BEGIN TAURA.PKG_TAURA.SET_EMPRESA(:empresa); END;");
+const QString kDefaultCompany = QStringLiteral("DEFAULT COMPANY");
+
+}  // namespace
+
+TGlobal_Library::TGlobal_Library(QObject* AOwner) : QObject(AOwner)
+{
+    setObjectName(QStringLiteral("Global_Library"));
+
+    DBXConnection.setObjectName(QStringLiteral("DBXConnection"));
+    DBXConnection.setParams(erp::ParamList{
+        {QStringLiteral("ConnectionName"), QStringLiteral("OracleConnection")},
+        {QStringLiteral("DriverID"), QStringLiteral("Ora")},
+    });
+    DBXConnection.afterConnect = [this](erp::Connection& c) { DBXConnectionAfterConnect(c); };
+
+    SQLconectionThreads.setObjectName(QStringLiteral("SQLconectionThreads"));
+    SQLconectionThreads.setParams(erp::ParamList{
+        {QStringLiteral("ConnectionName"), QStringLiteral("OracleConnection")},
+        {QStringLiteral("DriverName"), QStringLiteral("Oracle")},
+        {QStringLiteral("RowsetSize"), QStringLiteral("20")},
+        {QStringLiteral("BlobSize"), QStringLiteral("-1")},
+        {QStringLiteral("Oracle TransIsolation"), QStringLiteral("ReadCommited")},
+        {QStringLiteral("OS Authentication"), QStringLiteral("False")},
+        {QStringLiteral("Multiple Transaction"), QStringLiteral("False")},
+        {QStringLiteral("Trim Char"), QStringLiteral("False")},
+    });
+    SQLconectionThreads.beforeConnect = [this](erp::Connection&) { SQLconectionThreadsBeforeConnect(); };
+
+    FormCreate();
+}
+
+TGlobal_Library::~TGlobal_Library()
+{
+    SQLconectionThreads.close();
+    DBXConnection.close();
+}
+
+void TGlobal_Library::FormCreate()
+{
+    SQLconectionThreads.close();
+}
+
+void TGlobal_Library::connect(const erp::ConnectionBlock& block)
+{
+    DBXConnection.close();
+    DBXConnection.setParam(QStringLiteral("Database"), block.serverName);
+    DBXConnection.setParam(QStringLiteral("User_Name"), block.userName);
+    DBXConnection.setParam(QStringLiteral("Password"), block.password);
+    DBXConnection.setParam(kDefaultCompany, block.defaultCompany);
+    DBXConnection.open();
+}
+
+void TGlobal_Library::DBXConnectionAfterConnect(erp::Connection& connection)
+{
+    if (FePDVOFFLine)
+        return;
+
+    // Read at each open, so a changed deployment takes effect; missing, it stops the open.
+    const erp::DeploymentSettings settings = erp::DeploymentSettings::load();
+    const erp::Secret& rolePassword = settings.requireRolePassword();
+    connection.addSecret(rolePassword.reveal());
+
+    erp::Query query(&connection);
+    query.setSql(QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY ") + rolePassword.reveal());
+    query.execute();
+
+    query.setSql(QStringLiteral("BEGIN TAURA.SET_NLS_PARAMETERS; END;"));
+    query.execute();
+
+    query.setSql(kSetEmpresa);
+    query.paramByName(QStringLiteral("empresa"))
+        .setAsFloat(erp::tryStrToFloat(connection.param(kDefaultCompany)).value_or(0.0));
+    query.execute();
+}
+
+void TGlobal_Library::SetEmpresa(double codigo_empresa)
+{
+    erp::Query query(&DBXConnection);
+    query.setSql(kSetEmpresa);
+    query.paramByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
+    query.execute();
+}
+
+void TGlobal_Library::SQLconectionThreadsBeforeConnect()
+{
+    erp::ParamList& params = SQLconectionThreads.params();
+    if (FePDVOFFLine) {
+        const erp::DeploymentSettings settings = erp::DeploymentSettings::load();
+        const QString driver = QStringLiteral("Oracle (Core Lab)");
+        params.set(QStringLiteral("DriverName"), driver);
+        params.set(QStringLiteral("ConnectionName"), driver);
+        params.set(QStringLiteral("LibraryName"), QStringLiteral("dbexpoda.dll"));
+        params.set(QStringLiteral("GetDriverFunc"), QStringLiteral("getSQLDriverORA"));
+        params.set(QStringLiteral("DATABASE"), DBXConnection.param(QStringLiteral("DATABASE")));
+        params.set(QStringLiteral("USER_NAME"), QStringLiteral("TAURA$PDV"));
+        params.set(QStringLiteral("PASSWORD"), settings.requireOfflinePassword().reveal());
+        params.set(kDefaultCompany, DBXConnection.param(kDefaultCompany));
+    } else {
+        params = DBXConnection.params();
+    }
+    params.set(QStringLiteral("EnableBCD"), QStringLiteral("False"));
+}
+
+void TGlobal_Library::SaveLog(const QString& msg, const QString& Nome)
+{
+    erp::appendDailyLog(logFolder(), msg, Nome, erp::localNow());
+}
+
+QString TGlobal_Library::logFolder()
+{
+    return QDir(erp::executableFolder()).filePath(QStringLiteral("LogPDV"));
+}

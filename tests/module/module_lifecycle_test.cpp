@@ -1,0 +1,113 @@
+#include "module/entry_points.h"
+#include "module/global_library.h"
+#include "module/lookup_dialogs.h"
+#include "module/main_window.h"
+#include "module/module_lifecycle.h"
+#include "platform/core/format_settings.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace erp {
+namespace {
+
+// Each test loads the library's objects into this process and tears them down again.
+class ModuleLifecycleTest : public ::testing::Test {
+protected:
+    ~ModuleLifecycleTest() override { module::libExit(); }
+
+    // Notes the destruction of obj under name, and whether its module-wide variable was
+    // already cleared when it went.
+    template <class T>
+    void watch(T* obj, T* const& variable, const char* name)
+    {
+        QObject::connect(obj, &QObject::destroyed, [this, &variable, name] {
+            destroyed.push_back(name);
+            clearedFirst.push_back(variable == nullptr);
+        });
+    }
+
+    std::vector<std::string> destroyed;
+    std::vector<bool> clearedFirst;
+};
+
+TEST_F(ModuleLifecycleTest, LoadCreatesTheSharedObjectsUnconnected)
+{
+    module::libraryLoad();
+    ASSERT_NE(Global_Library, nullptr);
+    EXPECT_NE(F_PesquisaGlobal7, nullptr);  // the test runs an application object already
+    EXPECT_NE(F_PesquisaGlobalXE, nullptr);
+    EXPECT_FALSE(Global_Library->DBXConnection.connected());
+    EXPECT_FALSE(Global_Library->SQLconectionThreads.connected());
+    EXPECT_FALSE(Global_Library->ePDVOFFLine());
+    EXPECT_FALSE(F_PesquisaGlobalXE->isVisible());
+    EXPECT_FALSE(module::ownsApplication());
+}
+
+TEST_F(ModuleLifecycleTest, LoadFixesTheShortDateFormat)
+{
+    FormatSettings other;
+    other.shortDateFormat = QStringLiteral("yyyy-mm-dd");
+    ScopedFormatSettings scoped(other);
+    module::libraryLoad();
+    EXPECT_EQ(formatSettings().shortDateFormat, QStringLiteral("dd/mm/yyyy"));
+}
+
+TEST_F(ModuleLifecycleTest, LibExitDestroysInReverseOrderClearingEachVariableFirst)
+{
+    module::libraryLoad();
+    watch(Global_Library, Global_Library, "Global_Library");
+    watch(F_PesquisaGlobal7, F_PesquisaGlobal7, "F_PesquisaGlobal7");
+    watch(F_PesquisaGlobalXE, F_PesquisaGlobalXE, "F_PesquisaGlobalXE");
+
+    module::libExit();
+
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"F_PesquisaGlobalXE", "F_PesquisaGlobal7", "Global_Library"}));
+    EXPECT_EQ(clearedFirst, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(Global_Library, nullptr);
+}
+
+TEST_F(ModuleLifecycleTest, TwoNonModalOpeningsMakeTwoWindowsWithoutAClockCheck)
+{
+    module::libraryLoad();
+    // Not connected: a clock check would need the server and fail.
+    module::Ex_F_OrdemCompraDireta(false);
+    QPointer<TF_OrdemCompraDireta> first = F_OrdemCompraDireta;
+    module::Ex_F_OrdemCompraDireta(false);
+    QPointer<TF_OrdemCompraDireta> second = F_OrdemCompraDireta;
+
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.data(), second.data());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
+
+    first->close();  // closed by the user: hidden, not destroyed
+    EXPECT_FALSE(first.isNull());
+
+    module::libExit();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
+}
+
+TEST_F(ModuleLifecycleTest, ModalOpeningWithoutConnectionFailsAndLeavesNoWindow)
+{
+    module::libraryLoad();
+    EXPECT_ANY_THROW(module::Ex_F_OrdemCompraDireta(true));
+    EXPECT_EQ(F_OrdemCompraDireta, nullptr);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* w) {
+        return qobject_cast<TF_OrdemCompraDireta*>(w) != nullptr;
+    }));
+}
+
+TEST_F(ModuleLifecycleTest, ExportsAfterLibExitRaiseInsteadOfCrashing)
+{
+    module::libraryLoad();
+    module::libExit();
+    EXPECT_ANY_THROW(module::SetEmpresa(1));
+}
+
+}  // namespace
+}  // namespace erp
