@@ -189,6 +189,17 @@ TEST_F(DialectDetails, EmptyTextBindsAndWritesAsNull)
     EXPECT_EQ(run(QStringLiteral("SELECT COUNT(*) FROM TAURA_MAT.ORDEM_COMPRA WHERE OBSERVACAO IS NULL")), QStringLiteral("2"));
 }
 
+TEST_F(DialectDetails, NumberColumnsKeepTheirScale)
+{
+    admin().execute(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET VALOR_TOTAL = :V WHERE NUMERO_ORDEM_COMPRA = 1"),
+                    {{QStringLiteral("V"), Variant(10.005)}});
+    admin().execute(QStringLiteral("INSERT INTO TAURA_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_EMPRESA,"
+                                   " VALOR_TOTAL) VALUES (2025.4, 9, 1, 1.255)"));
+    EXPECT_EQ(run(QStringLiteral("SELECT ANO_ORDEM_COMPRA, VALOR_TOTAL FROM TAURA_MAT.ORDEM_COMPRA"
+                                 " WHERE NUMERO_ORDEM_COMPRA IN (1, 9) ORDER BY NUMERO_ORDEM_COMPRA")),
+              QStringLiteral("2025|10.01;2025|1.26"));
+}
+
 TEST_F(DialectDetails, StatementsAreTranslatedOnceAndStillSeeNewData)
 {
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM TAURA_MAT.MATERIAL");

@@ -65,6 +65,9 @@ Translation TranslatorImpl::dml(const Statement& st)
 
     // The value as the column stores it: Oracle converts on assignment.
     auto assign = [&](const ColumnInfo& col, const Emitted& v) {
+        // NUMBER(p,s) keeps s decimals, rounded half away from zero.
+        if (col.type == DbType::Number && col.precision > 0 && v.type.type != DbType::Date && v.sql != QLatin1String("NULL"))
+            return QStringLiteral("erpdb_round(%1, %2)").arg(asNumber(v)).arg(col.scale);
         if (col.type == DbType::Number && isTextual(v.type.type)) return asNumber(v);
         if (col.type == DbType::Date && isTextual(v.type.type)) return QLatin1String("erpdb_to_date(") + v.sql + QLatin1Char(')');
         if (isTextual(col.type) && (v.type.type == DbType::Number || v.type.type == DbType::Date)) return asText(v);

@@ -20,7 +20,7 @@ inline constexpr const char* kDemoAdministrator = "ADMIN";
 struct DemoOptions {
     std::int64_t orders = 200;
     quint64 seed = 1;
-    std::optional<TDateTime> today;  // the creation day; the machine's date when not given
+    std::optional<TDateTime> today{};  // the creation day; the machine's date when not given
 };
 
 // Passwords for every demo user (the buyer first), the administrator (last) and the role.

@@ -12,14 +12,14 @@
 namespace erp::erpdb::schema {
 
 struct SupplierPaymentData {
-    Variant formaLancamento;
-    Variant codigoBanco;
-    Variant codigoAgencia;
-    Variant digitoAgencia;
-    Variant contaCorrente;
-    Variant digitoConta;
-    Variant tipoChave;
-    Variant chavePix;
+    Variant formaLancamento{};
+    Variant codigoBanco{};
+    Variant codigoAgencia{};
+    Variant digitoAgencia{};
+    Variant contaCorrente{};
+    Variant digitoConta{};
+    Variant tipoChave{};
+    Variant chavePix{};
 };
 
 bool paymentDataPending(const SupplierPaymentData& data);
