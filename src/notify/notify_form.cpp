@@ -1,0 +1,165 @@
+#include "notify_form.h"
+
+#include "module/helper_query.h"
+#include "module/helpers.h"
+#include "notify/anexos_entidade.h"
+#include "notify/notify_statements.h"
+#include "notify/substitui_variavel.h"
+#include "notify/tamanho_arquivo.h"
+#include "platform/core/errors.h"
+#include "platform/widgets/dialog_service.h"
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+const QString kSequenciaNotificacao = QStringLiteral("TAURA.SQ_NOTIFICACAO");
+const QString kListaAnexo = QStringLiteral("<LISTA_ANEXO>");
+const QString kErroNotificacao = QStringLiteral("Erro ao gerar Notificação. Erro: ");
+const QString kErroAnexo = QStringLiteral("Erro ao gerar Anexo Notificação. Erro: ");
+
+// Empty text goes in as null, as the ERP's database stores it.
+void bindTexto(erp::Param& param, const QString& texto)
+{
+    if (texto.isEmpty()) {
+        param.setDataType(erp::ParamType::String);
+        param.clear();
+    } else {
+        param.setAsString(texto);
+    }
+}
+
+// A number given as any variant; null stays null so that the database judges a missing value.
+void bindNumero(erp::Param& param, const erp::Variant& valor)
+{
+    if (valor.isNullOrEmpty()) {
+        param.setDataType(erp::ParamType::Float);
+        param.clear();
+    } else {
+        param.setAsFloat(valor.toDouble());
+    }
+}
+
+// Runs one insert. A failure is shown in an error box after prefixo and gives false; a silent
+// abort goes on to the caller.
+bool executaInsert(const QString& prefixo, const std::function<void()>& insert)
+{
+    try {
+        insert();
+        return true;
+    } catch (const erp::Abort&) {
+        throw;
+    } catch (const erp::Error& e) {
+        erp::messageDlg(prefixo + e.message(), erp::MsgKind::Error, erp::MsgButtons::Ok);
+    } catch (const std::exception& e) {
+        erp::messageDlg(prefixo + QString::fromUtf8(e.what()), erp::MsgKind::Error, erp::MsgButtons::Ok);
+    }
+    return false;
+}
+
+}  // namespace
+
+TF_NotifyXE::TF_NotifyXE(QWidget* AOwner)
+    : TNotifyFormBase(AOwner),
+      qryInsereNotificacao(&erp::mainConnection()),
+      qryInsereAnexo(&erp::mainConnection())
+{
+    setObjectName(QStringLiteral("F_NotifyXE"));
+    qryInsereNotificacao.setObjectName(QStringLiteral("qryInsereNotificacao"));
+    qryInsereNotificacao.setSql(notify::sqlInsereNotificacao());
+    qryInsereAnexo.setObjectName(QStringLiteral("qryInsereAnexo"));
+    qryInsereAnexo.setSql(notify::sqlInsereAnexo());
+}
+
+TF_NotifyXE::~TF_NotifyXE() = default;
+
+bool TF_NotifyXE::notificar(const TNotificacoesList& pListaNotificacoes)
+{
+    bool algumGravado = false;
+    bool algumaFalha = false;
+    for (const auto& item : pListaNotificacoes) {
+        const TNotificacoes& notificacao = *item.object;
+        // Outside the guard: without its sequence no notification can be written at all.
+        const auto idNotificacao =
+            static_cast<std::int64_t>(std::llround(ProximoSequencial(kSequenciaNotificacao)));
+
+        const std::vector<const TAnexo*> anexos = notify::anexosDaNotificacao(notificacao);
+        if (TTagList* tags = notificacao.Entidade().ListaTags.get()) {
+            const int i = tags->indexOf(kListaAnexo);
+            if (i >= 0)
+                tags->objects(i).valor = notify::listaNomesAnexos(anexos);
+        }
+
+        if (!insereNotificacao(notificacao, idNotificacao)) {
+            algumaFalha = true;
+            continue;  // no row, so none of its attachments
+        }
+        algumGravado = true;
+        for (const TAnexo* anexo : anexos) {
+            if (insereAnexo(idNotificacao, *anexo))
+                algumGravado = true;
+            else
+                algumaFalha = true;
+        }
+    }
+    return algumGravado && !algumaFalha;
+}
+
+bool TF_NotifyXE::insereNotificacao(const TNotificacoes& notificacao, std::int64_t idNotificacao)
+{
+    return executaInsert(kErroNotificacao, [&] {
+        const TTagList* tags = notificacao.Entidade().ListaTags.get();
+        erp::Query& q = qryInsereNotificacao;
+        q.paramByName(QStringLiteral("id_notificacao")).setAsInteger(idNotificacao);
+        bindNumero(q.paramByName(QStringLiteral("id_processo_notificacao")), notificacao.idProcesso);
+        q.paramByName(QStringLiteral("tipo")).setAsString(QStringLiteral("E"));
+        bindTexto(q.paramByName(QStringLiteral("remetente")), notificacao.remetente.toString());
+        bindTexto(q.paramByName(QStringLiteral("destinatario")), notificacao.destinatario.toString());
+        bindTexto(q.paramByName(QStringLiteral("assunto")),
+                  SubstituiVariavelMensagem(tags, notificacao.assunto.toString()));
+        const QString mensagem = SubstituiVariavelMensagem(tags, notificacao.mensagem.toString());
+        erp::Param& pMensagem = q.paramByName(QStringLiteral("mensagem"));
+        if (mensagem.isEmpty()) {
+            pMensagem.setDataType(erp::ParamType::Memo);
+            pMensagem.clear();
+        } else {
+            pMensagem.setAsMemo(mensagem);
+        }
+        bindTexto(q.paramByName(QStringLiteral("tabela")), notificacao.tabela.toString());
+        bindTexto(q.paramByName(QStringLiteral("chave")), notificacao.chave.toString());
+        bindNumero(q.paramByName(QStringLiteral("codigo_empresa")), notificacao.codigoEmpresa);
+        q.execute();
+    });
+}
+
+bool TF_NotifyXE::insereAnexo(std::int64_t idNotificacao, const TAnexo& anexo)
+{
+    erp::Query& q = qryInsereAnexo;
+    const bool gravado = executaInsert(kErroAnexo, [&] {
+        q.paramByName(QStringLiteral("ID_NOTIFICACAO")).setAsInteger(idNotificacao);
+        q.paramByName(QStringLiteral("ANEXO")).setAsBlob(notify::lerArquivo(anexo.caminhoArquivo.toString()));
+        bindTexto(q.paramByName(QStringLiteral("NOME_ARQUIVO")), anexo.nomeArquivo.toString());
+        q.execute();
+    });
+    // The file's bytes are not needed once written; a large file should not stay in memory.
+    erp::Param& pAnexo = q.paramByName(QStringLiteral("ANEXO"));
+    pAnexo.clear();
+    return gravado;
+}
+
+QString TF_NotifyXE::SubstituiVariavelMensagem(const TTagList* ListaTags,
+                                               const QString& mensagemOriginal) const
+{
+    return notify::substituiVariaveis(ListaTags, mensagemOriginal);
+}
+
+std::int64_t TF_NotifyXE::TamanhoArquivoBytes(const QString& arquivo) const
+{
+    return notify::tamanhoArquivoBytes(arquivo);
+}
+
+QString TF_NotifyXE::getTamanhoArquivoFormatado(const QString& Caminho) const
+{
+    return FormataTamanhoBytes(TamanhoArquivoBytes(Caminho));
+}

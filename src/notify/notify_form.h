@@ -1,0 +1,46 @@
+#pragma once
+// TF_NotifyXE (form F_NotifyXE): writes e-mail notifications into the ERP's notification queue,
+// taura.notificacao, with each attached file's content in taura.notificacao_anexo. The ERP's
+// delivery service sends them; this module never sends mail itself. The form is never shown: it
+// holds the two insert statements on the session's main connection. A caller creates one for a
+// sending, calls notificar and frees it.
+
+#include "notify/notificacao_records.h"
+#include "notify/notify_form_base.h"
+#include "platform/data/query.h"
+
+#include <QString>
+#include <cstdint>
+
+class TF_NotifyXE : public TNotifyFormBase {
+    Q_OBJECT
+public:
+    // Raises erp::Error when there is no database session.
+    explicit TF_NotifyXE(QWidget* AOwner = nullptr);
+    ~TF_NotifyXE() override;
+
+    // Queues every notification of the list, in list order (the list's texts are not used).
+    // Each queue row is committed on its own before its attachments are written; a failed row
+    // or attachment is shown in an error box and the next one is tried. True when at least one
+    // row was written and none failed; false for an empty list. A missing notification sequence
+    // raises to the caller and ends the call.
+    bool notificar(const TNotificacoesList& pListaNotificacoes);
+
+    // mensagemOriginal with every placeholder of ListaTags replaced, in list order, ignoring
+    // case; ListaTags may be null.
+    QString SubstituiVariavelMensagem(const TTagList* ListaTags, const QString& mensagemOriginal) const;
+
+    // The size of the file in bytes, or -1 when nothing is at the path.
+    std::int64_t TamanhoArquivoBytes(const QString& arquivo) const;
+
+    // FormataTamanhoBytes of TamanhoArquivoBytes: "-1 bytes" for a missing file.
+    QString getTamanhoArquivoFormatado(const QString& Caminho) const;
+
+    erp::Query qryInsereNotificacao;
+    erp::Query qryInsereAnexo;
+
+private:
+    // Steps of notificar for one notification; each gives false after showing its failure.
+    bool insereNotificacao(const TNotificacoes& notificacao, std::int64_t idNotificacao);
+    bool insereAnexo(std::int64_t idNotificacao, const TAnexo& anexo);
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The two statements of the notification queue writer.
+
+#include <QStringList>
+
+namespace notify {
+
+// One queue row, committed by the block itself: the row must be in the queue before any of its
+// attachments is written. Parameters: id_notificacao, id_processo_notificacao, tipo,
+// remetente, destinatario, assunto, mensagem, tabela, chave, codigo_empresa.
+inline QStringList sqlInsereNotificacao()
+{
+    return {
+        QStringLiteral("BEGIN"),
+        QStringLiteral("insert into taura.notificacao"),
+        QStringLiteral("(id_notificacao, id_processo_notificacao, data_criacao, usuario_criacao,"),
+        QStringLiteral(" tipo, remetente, destinatario, assunto, mensagem, enviado, tabela, chave,"),
+        QStringLiteral(" codigo_empresa)"),
+        QStringLiteral("values"),
+        QStringLiteral("(:id_notificacao,"),
+        QStringLiteral(":id_processo_notificacao,"),
+        QStringLiteral("trunc(sysdate),"),
+        QStringLiteral("trim(user),"),
+        QStringLiteral(":tipo,"),
+        QStringLiteral(":remetente,"),
+        QStringLiteral(":destinatario,"),
+        QStringLiteral(":assunto,"),
+        QStringLiteral(":mensagem,"),
+        QStringLiteral("0,"),
+        QStringLiteral(":tabela,"),
+        QStringLiteral(":chave,"),
+        QStringLiteral(":codigo_empresa);"),
+        QStringLiteral("COMMIT;"),
+        QStringLiteral("END;"),
+    };
+}
+
+// One attachment row; its own id comes from the sequence inside the statement. Parameters:
+// ID_NOTIFICACAO, ANEXO (the file's bytes), NOME_ARQUIVO.
+inline QStringList sqlInsereAnexo()
+{
+    return {
+        QStringLiteral("INSERT INTO TAURA.NOTIFICACAO_ANEXO"),
+        QStringLiteral("(ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO, NOME_ARQUIVO)"),
+        QStringLiteral("VALUES"),
+        QStringLiteral("(TAURA.SQ_NOTIFICACAO_ANEXO.NEXTVAL, :ID_NOTIFICACAO, :ANEXO, :NOME_ARQUIVO)"),
+    };
+}
+
+}  // namespace notify
