@@ -1,5 +1,6 @@
 // The demo database: complete, consistent and reachable with the generated credentials only.
 
+#include "platform/core/errors.h"
 #include "platform/erpdb/database.h"
 #include "platform/erpdb/schema/credentials.h"
 #include "platform/erpdb/schema/demo/demo_database.h"
@@ -135,7 +136,7 @@ TEST_F(DemoTest, RolePasswordHasTheDeploymentFormat)
     const QString& p = shared->credentials.rolePassword;
     EXPECT_EQ(p.size(), 29);
     for (const QChar c : p)
-        EXPECT_TRUE((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) << c.unicode();
+        EXPECT_TRUE((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) << int(c.unicode());
 }
 
 TEST_F(DemoTest, WrongPasswordDoesNotLogOn)

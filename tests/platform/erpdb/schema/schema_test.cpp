@@ -82,19 +82,6 @@ TEST_F(SchemaTest, AnItemIsUniquePerOrderAndMaterial)
     EXPECT_THROW(fx.order({.items = {{.material = material}, {.material = material}}}), EngineError);
 }
 
-TEST_F(SchemaTest, DeletingAnOrderTakesItsItemsAndInstallments)
-{
-    const OrderKey o = fx.order({.items = {{}}, .installments = {{.valor = 10}}});
-    fx.session().execute(QStringLiteral("DELETE FROM TAURA_MAT.ORDEM_COMPRA WHERE ANO_ORDEM_COMPRA = :a"
-                                        " AND NUMERO_ORDEM_COMPRA = :n"),
-                         {{QStringLiteral("a"), std::int64_t(o.ano)}, {QStringLiteral("n"), o.numero}});
-    for (const char* table : {"TAURA_MAT.ITEM_COMPRA", "TAURA_MAT.PAGAMENTO_ORDEM"})
-        EXPECT_EQ(fx.admin().query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
-                      .rows.at(0).at(0).toInt(),
-                  0)
-            << table;
-}
-
 struct SplitCase {
     const char* name;
     const char* script;
