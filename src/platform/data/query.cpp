@@ -162,7 +162,6 @@ void Query::open()
     store_.reset(types);
     while (cursor->next())
         store_.appendFrom(*cursor);
-    store_.shrink();
     cursor.reset();
 
     rows_.resize(static_cast<std::size_t>(store_.rowCount()));

@@ -2,47 +2,64 @@
 
 #include "platform/core/errors.h"
 
+#include <cstring>
 #include <limits>
 
 namespace erp {
 
+TextRef RowStore::addText(const char* utf8, std::size_t size)
+{
+    TextRef ref;
+    ref.pos = arena_.allocate(size, 1);
+    ref.size = static_cast<std::uint32_t>(size);
+    if (size > 0)
+        std::memcpy(arena_.at(ref.pos), utf8, size);
+    return ref;
+}
+
 void RowStore::reset(const std::vector<FieldType>& types)
 {
     columns_.clear();
+    arena_ = Arena();
     columns_.resize(types.size());
     for (std::size_t c = 0; c < types.size(); ++c)
         columns_[c].type = types[c];
     rows_ = 0;
 }
 
-void RowStore::appendCell(Column& col)
-{
-    col.nulls.push_back(true);
-    switch (col.type) {
-    case FieldType::Int8:
-    case FieldType::Int16:
-    case FieldType::Int32: col.ints.push_back(0); break;
-    case FieldType::Float:
-    case FieldType::DateTime: col.reals.push_back(0.0); break;
-    case FieldType::String:
-    case FieldType::Memo: col.texts.push_back({}); break;
-    case FieldType::Blob: col.blobs.emplace_back(); break;
-    case FieldType::Unknown: col.variants.emplace_back(); break;
-    }
-}
-
 int RowStore::addRow()
 {
-    for (Column& col : columns_)
-        appendCell(col);
-    return rows_++;
+    // A new row's cells are null already: their null bits were set when their word was made
+    // and nothing wrote them since, and their blocks hold default values.
+    const int row = rows_++;
+    const bool newWord = (row & 63) == 0;
+    const bool newBlock = (row & (BlockVector<int>::kBlock - 1)) == 0;
+    if (!newWord)
+        return row;
+    for (Column& col : columns_) {
+        col.nulls.push_back(~std::uint64_t(0));
+        if (!newBlock)
+            continue;
+        switch (col.type) {
+        case FieldType::Int8:
+        case FieldType::Int16:
+        case FieldType::Int32: col.ints.ensure(rows_, arena_); break;
+        case FieldType::Float:
+        case FieldType::DateTime: col.reals.ensure(rows_, arena_); break;
+        case FieldType::String:
+        case FieldType::Memo: col.texts.ensure(rows_, arena_); break;
+        case FieldType::Blob: col.blobs.ensure(rows_); break;
+        case FieldType::Unknown: col.variants.ensure(rows_); break;
+        }
+    }
+    return row;
 }
 
 Variant RowStore::value(int row, int column) const
 {
-    const Column& col = columns_[column];
-    if (col.nulls[row])
+    if (isNull(row, column))
         return Variant();
+    const Column& col = columns_[column];
     switch (col.type) {
     case FieldType::Int8: return static_cast<std::int8_t>(col.ints[row]);
     case FieldType::Int16: return static_cast<std::int16_t>(col.ints[row]);
@@ -50,36 +67,24 @@ Variant RowStore::value(int row, int column) const
     case FieldType::Float: return col.reals[row];
     case FieldType::DateTime: return TDateTime(col.reals[row]);
     case FieldType::String:
-    case FieldType::Memo: {
-        const TextRef ref = col.texts[row];
-        return QString::fromUtf8(col.textBytes.data() + ref.offset, ref.size);
-    }
+    case FieldType::Memo: return text(col.texts[row]);
     case FieldType::Blob: return col.blobs[row];
     case FieldType::Unknown: return col.variants[row];
     }
     return Variant();
 }
 
-void RowStore::setText(Column& col, int row, const char* utf8, std::size_t size)
-{
-    if (col.textBytes.size() + size > std::numeric_limits<std::uint32_t>::max())
-        throw Error(QStringLiteral("Result too large: more than 4 GB of text in one column"));
-    col.texts[row] = {static_cast<std::uint32_t>(col.textBytes.size()), static_cast<std::uint32_t>(size)};
-    col.textBytes.insert(col.textBytes.end(), utf8, utf8 + size);
-}
-
 void RowStore::setValue(int row, int column, const Variant& value)
 {
     Column& col = columns_[column];
     if (value.isNullOrEmpty()) {
-        col.nulls[row] = true;
+        col.setNull(row, true);
         if (col.type == FieldType::Blob)
             col.blobs[row] = QByteArray();
         else if (col.type == FieldType::Unknown)
             col.variants[row] = Variant();
         return;
     }
-    col.nulls[row] = false;
     switch (col.type) {
     case FieldType::Int8:
     case FieldType::Int16:
@@ -89,12 +94,13 @@ void RowStore::setValue(int row, int column, const Variant& value)
     case FieldType::String:
     case FieldType::Memo: {
         const QByteArray utf8 = value.toString().toUtf8();
-        setText(col, row, utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        col.texts[row] = addText(utf8.constData(), static_cast<std::size_t>(utf8.size()));
         break;
     }
     case FieldType::Blob: col.blobs[row] = value.toBytes(); break;
     case FieldType::Unknown: col.variants[row] = value; break;
     }
+    col.setNull(row, false);
 }
 
 void RowStore::appendFrom(const DriverCursor& cursor)
@@ -104,29 +110,12 @@ void RowStore::appendFrom(const DriverCursor& cursor)
     loadRow_ = -1;
 }
 
-void RowStore::shrink()
-{
-    for (Column& col : columns_) {
-        col.nulls.shrink_to_fit();
-        col.ints.shrink_to_fit();
-        col.reals.shrink_to_fit();
-        col.texts.shrink_to_fit();
-        col.textBytes.shrink_to_fit();
-        col.blobs.shrink_to_fit();
-        col.variants.shrink_to_fit();
-    }
-}
-
 std::size_t RowStore::memoryBytes() const
 {
-    std::size_t bytes = columns_.capacity() * sizeof(Column);
+    std::size_t bytes = columns_.capacity() * sizeof(Column) + arena_.memoryBytes();
     for (const Column& col : columns_) {
-        bytes += col.nulls.capacity() / 8 + col.ints.capacity() * sizeof(std::int32_t)
-            + col.reals.capacity() * sizeof(double) + col.texts.capacity() * sizeof(TextRef)
-            + col.textBytes.capacity() + col.blobs.capacity() * sizeof(QByteArray)
-            + col.variants.capacity() * sizeof(Variant);
-        for (const QByteArray& b : col.blobs)
-            bytes += static_cast<std::size_t>(b.capacity());
+        bytes += col.nulls.capacity() * sizeof(std::uint64_t) + col.ints.overheadBytes() + col.reals.overheadBytes()
+            + col.texts.overheadBytes() + col.blobs.memoryBytes() + col.variants.memoryBytes();
     }
     return bytes;
 }
@@ -147,16 +136,23 @@ void RowStore::putInteger(int column, qint64 value)
     switch (col.type) {
     case FieldType::Float:
     case FieldType::DateTime:
-        col.nulls[loadRow_] = false;
         col.reals[loadRow_] = static_cast<double>(value);
+        col.setNull(loadRow_, false);
         return;
+    case FieldType::Int8:
+        if (value < std::numeric_limits<std::int8_t>::min() || value > std::numeric_limits<std::int8_t>::max())
+            break;
+        [[fallthrough]];
+    case FieldType::Int16:
+        if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
+            break;
+        [[fallthrough]];
     case FieldType::Int32:
-        if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) {
-            col.nulls[loadRow_] = false;
-            col.ints[loadRow_] = static_cast<std::int32_t>(value);
-            return;
-        }
-        break;
+        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+            break;
+        col.ints[loadRow_] = static_cast<std::int32_t>(value);
+        col.setNull(loadRow_, false);
+        return;
     default: break;
     }
     putConverted(column, static_cast<std::int64_t>(value));
@@ -166,8 +162,8 @@ void RowStore::putReal(int column, double value)
 {
     Column& col = columns_[column];
     if (col.type == FieldType::Float || col.type == FieldType::DateTime) {
-        col.nulls[loadRow_] = false;
         col.reals[loadRow_] = value;
+        col.setNull(loadRow_, false);
         return;
     }
     putConverted(column, value);
@@ -177,8 +173,8 @@ void RowStore::putText(int column, const char* utf8, int size)
 {
     Column& col = columns_[column];
     if (col.type == FieldType::String || col.type == FieldType::Memo) {
-        col.nulls[loadRow_] = false;
-        setText(col, loadRow_, utf8, static_cast<std::size_t>(size));
+        col.texts[loadRow_] = addText(utf8, static_cast<std::size_t>(size));
+        col.setNull(loadRow_, false);
         return;
     }
     putConverted(column, QString::fromUtf8(utf8, size));

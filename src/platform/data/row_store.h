@@ -1,17 +1,70 @@
 #pragma once
 // RowStore: the rows a query fetched, kept column by column in compact form so that a large
 // result costs little more than its raw data: whole numbers as 32-bit integers, numbers and
-// dates as doubles, text as UTF-8 in one buffer per column, a null bit per cell. Rows are
+// dates as doubles, text as UTF-8 packed in chunks, a null bit per cell. Rows are
 // addressed by their storage index, which never changes while the store lives (a query keeps
 // its display order apart, see Query).
 
 #include "driver.h"
+#include "arena.h"
 #include "field_type.h"
 
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace erp {
+
+// Fixed-size blocks: growing never moves what is stored, so a large fetch copies nothing twice.
+// For values with a constructor (QByteArray, Variant); plain values use ArenaVector.
+template <typename T>
+class BlockVector {
+public:
+    static constexpr int kShift = 12;
+    static constexpr int kBlock = 1 << kShift;  // elements per block
+
+    T& operator[](int i) { return blocks_[static_cast<std::size_t>(i >> kShift)][i & (kBlock - 1)]; }
+    const T& operator[](int i) const { return blocks_[static_cast<std::size_t>(i >> kShift)][i & (kBlock - 1)]; }
+    // Makes room for index `size - 1`.
+    void ensure(int size)
+    {
+        while (static_cast<int>(blocks_.size()) * kBlock < size)
+            blocks_.push_back(std::make_unique<T[]>(kBlock));
+    }
+    std::size_t memoryBytes() const { return blocks_.size() * (kBlock * sizeof(T) + sizeof(void*)); }
+
+private:
+    std::vector<std::unique_ptr<T[]>> blocks_;
+};
+
+// The same for plain values, with the blocks carved from the store's arena.
+template <typename T>
+class ArenaVector {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    static constexpr int kShift = BlockVector<T>::kShift;
+    static constexpr int kBlock = BlockVector<T>::kBlock;
+
+    T& operator[](int i) { return blocks_[static_cast<std::size_t>(i >> kShift)][i & (kBlock - 1)]; }
+    const T& operator[](int i) const { return blocks_[static_cast<std::size_t>(i >> kShift)][i & (kBlock - 1)]; }
+    void ensure(int size, Arena& arena)
+    {
+        while (static_cast<int>(blocks_.size()) * kBlock < size)
+            blocks_.push_back(reinterpret_cast<T*>(arena.at(arena.allocate(kBlock * sizeof(T), alignof(T)))));
+    }
+    std::size_t overheadBytes() const { return blocks_.capacity() * sizeof(T*); }
+
+private:
+    std::vector<T*> blocks_;
+};
+
+// A text cell: its UTF-8 bytes in the arena.
+struct TextRef {
+    Arena::Pos pos;
+    std::uint32_t size = 0;
+};
 
 class RowStore : private RowSink {
 public:
@@ -23,36 +76,37 @@ public:
     // Appends a row of nulls and returns its index.
     int addRow();
 
-    bool isNull(int row, int column) const { return columns_[column].nulls[row]; }
+    bool isNull(int row, int column) const
+    {
+        return (columns_[column].nulls[static_cast<std::size_t>(row >> 6)] >> (row & 63)) & 1u;
+    }
     Variant value(int row, int column) const;
     // Stores a value already converted to the column's type (see convertToFieldType).
     void setValue(int row, int column, const Variant& value);
 
     // Appends the cursor's current row.
     void appendFrom(const DriverCursor& cursor);
-    // Gives back the spare capacity left by growing.
-    void shrink();
     // Bytes held by the store's own buffers.
     std::size_t memoryBytes() const;
 
 private:
-    struct TextRef {
-        std::uint32_t offset = 0;
-        std::uint32_t size = 0;
-    };
     struct Column {
         FieldType type = FieldType::Unknown;
-        std::vector<bool> nulls;
-        std::vector<std::int32_t> ints;    // Int8, Int16, Int32
-        std::vector<double> reals;         // Float, DateTime (day count)
-        std::vector<TextRef> texts;        // String, Memo
-        std::vector<char> textBytes;       // UTF-8 of every text of the column
-        std::vector<QByteArray> blobs;     // Blob
-        std::vector<Variant> variants;     // Unknown
+        std::vector<std::uint64_t> nulls;       // a set bit per null cell
+        ArenaVector<std::int32_t> ints;         // Int8, Int16, Int32
+        ArenaVector<double> reals;              // Float, DateTime (day count)
+        ArenaVector<TextRef> texts;             // String, Memo
+        BlockVector<QByteArray> blobs;          // Blob
+        BlockVector<Variant> variants;          // Unknown
+
+        void setNull(int row, bool null)
+        {
+            const std::uint64_t bit = std::uint64_t(1) << (row & 63);
+            std::uint64_t& word = nulls[static_cast<std::size_t>(row >> 6)];
+            word = null ? (word | bit) : (word & ~bit);
+        }
     };
 
-    void appendCell(Column& col);
-    void setText(Column& col, int row, const char* utf8, std::size_t size);
     void putConverted(int column, const Variant& value);
 
     void putNull(int column) override;
@@ -62,6 +116,13 @@ private:
     void putBytes(int column, const char* data, int size) override;
     void putValue(int column, const Variant& value) override;
 
+    TextRef addText(const char* utf8, std::size_t size);
+    QString text(TextRef ref) const
+    {
+        return QString::fromUtf8(arena_.at(ref.pos), static_cast<qsizetype>(ref.size));
+    }
+
+    Arena arena_;
     std::vector<Column> columns_;
     int rows_ = 0;
     int loadRow_ = -1;  // row being filled by appendFrom

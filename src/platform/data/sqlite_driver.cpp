@@ -211,7 +211,7 @@ public:
     {
         const QByteArray utf8 = path.toUtf8();
         const int rc = sqlite3_open_v2(utf8.constData(), &db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
             sqlite3_close_v2(db_);
@@ -219,6 +219,7 @@ public:
             throw DatabaseError(QStringLiteral("SQLITE_%1").arg(rc), text,
                                 QStringLiteral("%1 (%2)").arg(text, path));
         }
+        // A session is used by one thread at a time, so SQLite's own locking is not needed.
         sqlite3_busy_timeout(db_, 5000);
     }
     ~SqliteSession() override

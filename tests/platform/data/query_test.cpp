@@ -239,6 +239,42 @@ TEST_F(QueryTest, RowValueReadsAnyRowWithoutMoving)
     EXPECT_EQ(q->recNo(), 1);
 }
 
+TEST_F(QueryTest, TextsOfEverySizeComeBackWhole)
+{
+    // Short texts share memory, long ones get their own: both must read back unchanged.
+    const QString sizes[] = {QString(), QString(3, u'a'), QString(20'000, u'b'), QString(3'000'000, u'ç')};
+    auto ins = query("INSERT INTO ITEM (ID, OBS) VALUES (:ID, :OBS)");
+    for (int i = 0; i < 4; ++i) {
+        ins->paramByName("ID").setAsInteger(100 + i);
+        ins->paramByName("OBS").setAsMemo(sizes[i]);
+        ins->execute();
+    }
+    auto q = query("SELECT ID, OBS FROM ITEM WHERE ID >= 100 ORDER BY ID");
+    q->open();
+    ASSERT_EQ(q->recordCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(q->rowValue(i, 1).toString(), sizes[i]) << "text " << i;
+}
+
+TEST_F(QueryTest, ManyRowsKeepTheirValuesAcrossStorageBlocks)
+{
+    exec("CREATE TABLE SEQ (N NUMBER(8), T VARCHAR2(20), V NUMBER(15,2))");
+    exec("WITH RECURSIVE C(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM C WHERE X < 10000) "
+         "INSERT INTO SEQ SELECT X, 'r' || X, CASE WHEN X % 7 = 0 THEN NULL ELSE X / 4.0 END FROM C");
+    auto q = query("SELECT N, T, V FROM SEQ ORDER BY N");
+    q->open();
+    ASSERT_EQ(q->recordCount(), 10000);
+    for (int r : {0, 63, 64, 4095, 4096, 6999, 9999}) {
+        const int n = r + 1;
+        EXPECT_EQ(q->rowValue(r, 0).toInt(), n);
+        EXPECT_EQ(q->rowValue(r, 1).toString(), QStringLiteral("r%1").arg(n));
+        EXPECT_EQ(q->rowValue(r, 2).isNull(), n % 7 == 0) << "row " << r;
+        if (n % 7 != 0) {
+            EXPECT_DOUBLE_EQ(q->rowValue(r, 2).toDouble(), n / 4.0);
+        }
+    }
+}
+
 TEST_F(QueryTest, ExecuteReportsTheRowsTouched)
 {
     auto q = query("UPDATE ITEM SET QTD = QTD + 1 WHERE ANO = :ANO");
