@@ -12,6 +12,12 @@ void createErpDatabase(const QString& path, const Account& admin, const QString&
     registerErpRoutines();
     Database::create(path, admin.name, admin.password);
     Database db(path);
+    installErpSchema(db, rolePassword);
+}
+
+void installErpSchema(Database& db, const QString& rolePassword)
+{
+    registerErpRoutines();
     db.createRole(QLatin1String(kApplicationRole), rolePassword);
     createSchema(*db.adminSession());
 }

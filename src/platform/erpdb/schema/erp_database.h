@@ -10,6 +10,7 @@
 #include <memory>
 
 namespace erp::erpdb {
+class Database;
 class Session;
 }
 
@@ -18,6 +19,9 @@ namespace erp::erpdb::schema {
 // Creates the file with the administrator, the role TAURA_USER and every ERP object, and
 // registers the ERP's routines. Fails when the file exists.
 void createErpDatabase(const QString& path, const Account& admin, const QString& rolePassword);
+
+// The same on a database that exists and has no ERP objects yet ("erpdb create").
+void installErpSchema(Database& db, const QString& rolePassword);
 
 // Logs on, enables the application role, applies the national-language settings and, when
 // company is not 0, makes it the session's current company: the session the module opens.

@@ -40,16 +40,23 @@ Credentials createDemoCredentials()
 DemoOrderKeys createDemoDatabase(const QString& path, const Credentials& credentials,
                                  const DemoOptions& options)
 {
+    const QString admin = QLatin1String(kDemoAdministrator);
+    Database::create(path, admin, credentials.passwordOf(admin));
+    Database db(path);
+    return populateDemoDatabase(db, credentials, options);
+}
+
+DemoOrderKeys populateDemoDatabase(Database& db, const Credentials& credentials,
+                                   const DemoOptions& options)
+{
     const TDateTime today = options.today.value_or(TDateTime::fromDateTime(QDateTime::currentDateTime()));
     DemoRandom random(options.seed);
 
-    createErpDatabase(path, {QLatin1String(kDemoAdministrator), credentials.passwordOf(QLatin1String(kDemoAdministrator))},
-                      credentials.rolePassword);
+    installErpSchema(db, credentials.rolePassword);
+    for (const QString& user : demoUserNames())
+        db.createUser(user, credentials.passwordOf(user));
     DemoCatalog catalog;
     {
-        Database db(path);
-        for (const QString& user : demoUserNames())
-            db.createUser(user, credentials.passwordOf(user));
         auto admin = db.adminSession();
         admin->startTransaction();
         catalog = writeDemoMasterData(*admin, today, random);
@@ -58,12 +65,11 @@ DemoOrderKeys createDemoDatabase(const QString& path, const Credentials& credent
 
     DemoOrderKeys keys;
     {
-        BulkWriter writer(path);
+        BulkWriter writer(db.path());
         keys = writeDemoOrders(writer, catalog, options.orders, today, random);
         writer.commit();
     }
 
-    Database db(path);
     auto admin = db.adminSession();
     restartSequence(*admin, QStringLiteral("TAURA_MAT.SQ_NUMERO_ORDEM_COMPRA"), keys.orders);
     restartSequence(*admin, QStringLiteral("TAURA_MAT.SQ_ITEM_COMPRA"), keys.items);

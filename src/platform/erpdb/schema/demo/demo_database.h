@@ -13,6 +13,10 @@
 
 #include <optional>
 
+namespace erp::erpdb {
+class Database;
+}
+
 namespace erp::erpdb::schema {
 
 inline constexpr const char* kDemoAdministrator = "ADMIN";
@@ -29,5 +33,10 @@ Credentials createDemoCredentials();
 // Creates the database file; fails when it exists.
 DemoOrderKeys createDemoDatabase(const QString& path, const Credentials& credentials,
                                  const DemoOptions& options);
+
+// Fills a database that exists and has no ERP objects yet ("erpdb create PATH --demo"): the
+// schema, the demo users with the passwords of `credentials`, the master data and the orders.
+DemoOrderKeys populateDemoDatabase(Database& db, const Credentials& credentials,
+                                   const DemoOptions& options);
 
 }  // namespace erp::erpdb::schema
