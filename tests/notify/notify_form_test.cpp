@@ -16,20 +16,14 @@ namespace {
 using erp::MsgResult;
 using erp::Variant;
 
-const char* const kRoleEnv = "ERP_ROLE_PASSWORD";
-
-// The module's session on a fresh ERP database (role, national settings and company 1 set up
-// by the session itself), a notification process 2 and a folder for the files to attach.
+// The module's session on a fresh ERP database (role, national settings, company 1), a
+// notification process 2 and a folder for the files to attach.
 class NotifyFormFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(files.isValid());
         erp::erpdb::registerOraDriver();
-        hadRoleEnv_ = qEnvironmentVariableIsSet(kRoleEnv);
-        savedRoleEnv_ = qgetenv(kRoleEnv);
-        qputenv(kRoleEnv, fx.rolePassword().toUtf8());
-
         previous_ = Global_Library;
         session_ = std::make_unique<TGlobal_Library>();
         Global_Library = session_.get();
@@ -37,7 +31,16 @@ protected:
         c.setParam(QStringLiteral("Database"), fx.path());
         c.setParam(QStringLiteral("User_Name"), QString::fromLatin1(Fx::kUser));
         c.setParam(QStringLiteral("Password"), fx.password(QString::fromLatin1(Fx::kUser)));
-        c.setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+        // The session's own set-up, with the role password quoted: the fixture's generated
+        // password may begin with a digit, which only the quoted form accepts.
+        c.afterConnect = [this](erp::Connection& connection) {
+            connection.addSecret(fx.rolePassword());
+            connection.executeDirect(QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY \"%1\"")
+                                         .arg(fx.rolePassword()));
+            connection.executeDirect(QStringLiteral("BEGIN TAURA.SET_NLS_PARAMETERS; END;"));
+            connection.executeDirect(QStringLiteral("BEGIN TAURA.PKG_TAURA.SET_EMPRESA(:empresa); END;"),
+                                     {{QStringLiteral("empresa"), Variant(1.0)}});
+        };
         c.open();
 
         fx.insert(QStringLiteral("TAURA.PROCESSO_NOTIFICACAO"),
@@ -52,10 +55,6 @@ protected:
         writer.reset();
         Global_Library = previous_;
         session_.reset();
-        if (hadRoleEnv_)
-            qputenv(kRoleEnv, savedRoleEnv_);
-        else
-            qunsetenv(kRoleEnv);
     }
 
     erp::Connection& connection() { return session_->DBXConnection; }
@@ -129,8 +128,6 @@ protected:
 private:
     std::unique_ptr<TGlobal_Library> session_;
     TGlobal_Library* previous_ = nullptr;
-    bool hadRoleEnv_ = false;
-    QByteArray savedRoleEnv_;
 };
 
 const QString kNotificacoes = QStringLiteral(
@@ -241,6 +238,26 @@ TEST_F(NotifyFormFixture, SkipsTheAttachmentOfAnotherEntity)
     ASSERT_EQ(rows.rows.size(), 1u);
     EXPECT_TRUE(cell(rows, 0, "MENSAGEM").toString().endsWith(QStringLiteral("Anexos: ")));
     EXPECT_TRUE(committed(kAnexos).rows.empty());
+}
+
+TEST_F(NotifyFormFixture, WithoutListTagTheNamesGoNowhere)
+{
+    TEntidade e;
+    e.idEntidade = Variant(std::int32_t{9});
+    e.adicionarTag(Variant("<NUMERO_ORDEM_COMPRA>"), Variant("2025/57"));
+    TAnexo pdf = anexo(QStringLiteral("ORDEM_COMPRA.PDF"), writeFile(QStringLiteral("a.pdf"), "a"));
+    TNotificacoes n;
+    preenche(n, e);
+    n.ListaAnexos.add(QStringLiteral("ORDEM_COMPRA.PDF"), &pdf);
+    TNotificacoesList lista;
+    lista.add(QString(), &n);
+
+    EXPECT_TRUE(writer->notificar(lista));
+
+    const auto rows = committed(kNotificacoes);
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_TRUE(cell(rows, 0, "MENSAGEM").toString().endsWith(QStringLiteral("Anexos: <LISTA_ANEXO>")));
+    EXPECT_EQ(committed(kAnexos).rows.size(), 1u);
 }
 
 TEST_F(NotifyFormFixture, MissingFileKeepsTheCommittedNotification)
