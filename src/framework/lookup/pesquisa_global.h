@@ -1,0 +1,105 @@
+#pragma once
+// PesquisaGlobal: the module's shared lookup dialog. A caller hands it a complete query; the
+// dialog lists the rows, lets the user narrow them by a search on any column (operator and letter
+// case option) and order them by a title click, and returns one column of the chosen row, or null
+// when the user cancels. A search that leaves exactly one row returns it at once.
+//
+// TF_PesquisaGlobalXE and TF_PesquisaGlobal7 are this one implementation under two class names
+// (see pesquisa_global_xe.h and pesquisa_global_7.h).
+//
+// Between calls the dialog keeps the search text, the case option and the query text of the last
+// call; each call rebuilds the query text, so it starts without a search and without an ordering.
+// The query holds every row in memory, so it also plays the in-memory copy the list shows.
+
+#include "lookup_statement.h"
+#include "platform/core/variant.h"
+#include "platform/data/data_source.h"
+#include "platform/data/query.h"
+
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QTableView;
+class QToolButton;
+
+namespace erp::lookup {
+
+class LookupGridModel;
+
+class PesquisaGlobal : public QDialog {
+    Q_OBJECT
+public:
+    ~PesquisaGlobal() override;
+
+    // Components, named as on the window.
+    QWidget* Panel_ToolBar = nullptr;
+    QToolButton* B_OK = nullptr;
+    QToolButton* B_Cancela = nullptr;
+    QToolButton* B_Localiza = nullptr;
+    QToolButton* B_Tabela = nullptr;
+    QWidget* Panel1 = nullptr;  // the search panel
+    QComboBox* ComboBox1 = nullptr;  // column to search
+    QComboBox* ComboBox2 = nullptr;  // operator
+    QLineEdit* Word_Search = nullptr;
+    QRadioButton* RadioMaiuscula = nullptr;
+    QRadioButton* RadioMinuscula = nullptr;
+    QRadioButton* RadioIdentico = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;  // window and grid
+    QAction* Pesquisar1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* OK1 = nullptr;
+    QAction* Cancela1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;  // search field
+    QAction* Localizar1 = nullptr;
+
+    // Runs on the session's main connection; the module assigns it (see lookup_dialogs.h).
+    Query query;
+    DataSource DataSource1;
+
+    // Event handlers, each run inside the event guard when the user triggers it.
+    void B_OKClick();
+    void B_CancelaClick();
+    void B_LocalizaClick();
+    void DBGrid1TitleClick(int column);
+    void DBGrid1DblClick();
+    void Pesquisar1Click();
+    void OK1Click();
+    void Cancela1Click();
+    void Localizar1Click();
+    void Word_SearchChange();
+    void FormShow();
+    void cdsMainAfterOpen();
+
+protected:
+    explicit PesquisaGlobal(QWidget* owner);
+
+    // The calling contract shared by both classes. ResultField, DefaultField and DefaultOperator
+    // count from 1. Raises the database's error (before anything is shown) when the query fails,
+    // and Error when ResultField is not a column of the result.
+    Variant openLookup(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                       bool wordSearch, const QString& OrderField);
+
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolBar();
+    void buildSearchPanel();
+    void buildGrid();
+    void buildMenus();
+    CaseOption caseOption() const;
+    // Opens the query again with its current text; the list shows the first row.
+    void reopen();
+    void fitColumns();
+
+    LookupGridModel* model_ = nullptr;
+    bool searchPanelInUse_ = false;
+};
+
+}  // namespace erp::lookup
