@@ -30,7 +30,10 @@ public:
         const int rc = sqlite3_step(st_);
         if (rc == SQLITE_ROW) return true;
         done_ = true;
-        if (rc == SQLITE_DONE) return false;
+        if (rc == SQLITE_DONE) {
+            sqlite3_reset(st_);  // ends the read transaction now, not when the cursor goes
+            return false;
+        }
         session_.raise(rc);
     }
     Variant value(int column) const override
