@@ -139,6 +139,31 @@ TEST_F(DemoTest, RolePasswordHasTheDeploymentFormat)
         EXPECT_TRUE((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) << int(c.unicode());
 }
 
+// The same seed and day give the same data; another seed other data.
+TEST_F(DemoTest, SeedDecidesTheData)
+{
+    EngineSettings fast = engineSettings();
+    fast.passwordIterations = 2;
+    ScopedEngineSettings scoped(fast);
+    auto fingerprint = [](const QString& path) {
+        Database db(path);
+        const ResultSet r = db.adminSession()->query(QStringLiteral(
+            "SELECT COUNT(*), SUM(VALOR_TOTAL), SUM(CODIGO_FORNECEDOR * NUMERO_ORDEM_COMPRA),"
+            " (SELECT SUM(QUANTIDADE) FROM TAURA_MAT.ITEM_COMPRA) FROM TAURA_MAT.ORDEM_COMPRA"));
+        QStringList values;
+        for (const Variant& v : r.rows.at(0))
+            values.append(v.toString());
+        return values.join(u'|');
+    };
+    QTemporaryDir dir;
+    const QString same = dir.filePath(QStringLiteral("same.erpdb"));
+    const QString other = dir.filePath(QStringLiteral("other.erpdb"));
+    createDemoDatabase(same, createDemoCredentials(), {.orders = 120, .seed = 7, .today = kToday});
+    createDemoDatabase(other, createDemoCredentials(), {.orders = 120, .seed = 8, .today = kToday});
+    EXPECT_EQ(fingerprint(same), fingerprint(shared->path));
+    EXPECT_NE(fingerprint(other), fingerprint(shared->path));
+}
+
 TEST_F(DemoTest, WrongPasswordDoesNotLogOn)
 {
     EXPECT_THROW(Session::logon(shared->path, QStringLiteral("COMPRADOR"), QStringLiteral("senha-errada")), Error);
