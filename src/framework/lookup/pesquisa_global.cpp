@@ -89,7 +89,7 @@ void PesquisaGlobal::buildToolBar()
     toolBar->setContentsMargins(4, 2, 4, 2);
     toolBar->setSpacing(1);
     B_OK = addSpeedButton(*toolBar, {QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(),
-                                     QStringLiteral("dialog-ok"), QSize(65, 40)});
+                                     QStringLiteral("go-jump"), QSize(65, 40)});
     B_Cancela = addSpeedButton(*toolBar, {QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
                                           QString(), QStringLiteral("process-stop"), QSize(65, 40)});
     B_Localiza = addSpeedButton(*toolBar, {QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
