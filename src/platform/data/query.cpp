@@ -160,6 +160,7 @@ void Query::open()
     fields_ = std::move(fields);
 
     store_.reset(types);
+    originals_.reset(types);
     while (cursor->next())
         store_.appendFrom(*cursor);
     cursor.reset();
@@ -187,6 +188,7 @@ void Query::close()
     fire(beforeClose, *this);
     state_ = DataSetState::Inactive;
     store_.clear();
+    originals_.clear();
     rows_.clear();
     order_.clear();
     changes_.clear();
@@ -278,7 +280,7 @@ Variant Query::originalValue(int index) const
         return Variant();
     auto it = changes_.find(row);
     if (it != changes_.end())
-        return it->second.kind == PendingChange::Kind::Inserted ? Variant() : it->second.original[index];
+        return it->second.originalRow < 0 ? Variant() : originals_.value(it->second.originalRow, index);
     if (state_ == DataSetState::Insert)
         return Variant();
     return store_.value(row, index);

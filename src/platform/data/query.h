@@ -42,11 +42,12 @@ private:
 };
 
 // A pending change of cached updates: one per changed row, with the values as read from the
-// database (the row's current values are the stored row itself).
+// database (kept in a store of their own) and the row's current values in the stored row.
 struct PendingChange {
     enum class Kind { Inserted, Modified, Deleted };
     Kind kind = Kind::Modified;
-    std::vector<Variant> original;  // empty for Inserted
+    int originalRow = -1;       // the values as read, in the query's store of originals; -1 if Inserted
+    std::vector<bool> touched;  // fields a post changed since the row was read
     quint64 sequence = 0;           // order of the last post or delete: the order of applying
 };
 
@@ -187,13 +188,14 @@ private:
     void beginInsert(bool append);
     void discardInsertedRow();
     void checkRequired() const;
-    void recordChange(int row, PendingChange::Kind kind, std::vector<Variant> original);
+    void recordChange(int row, PendingChange::Kind kind, const std::vector<bool>& touched);
+    int keepOriginal(int row);  // copies the stored row to the originals
     std::vector<Variant> storedRow(int row) const;
 
     // Applying
-    // Writes one change now; current: the row's values to write (unused for a delete).
-    void applyChange(const std::vector<Variant>& current, const PendingChange& change);
-    QString keyText(const std::vector<Variant>& original) const;
+    // Writes one change now; current gives the row's value of a field (unused for a delete).
+    void applyChange(const std::function<Variant(int)>& current, const PendingChange& change);
+    QString keyText(const PendingChange& change) const;
 
     // Notifications
     void notify(DataEvent event, Field* field = nullptr, int distance = 0);
@@ -215,6 +217,7 @@ private:
     DataSetState state_ = DataSetState::Inactive;
     std::vector<std::unique_ptr<Field>> fields_;
     RowStore store_;
+    RowStore originals_;      // rows as read, of the rows with a pending change
     std::vector<int> rows_;   // every row in display order, pending deletions included
     std::vector<int> order_;  // the rows shown, in display order
     int pos_ = -1;

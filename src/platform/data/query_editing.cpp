@@ -111,22 +111,30 @@ void Query::post()
     const int row = currentRow();
     const bool inserting = state_ == DataSetState::Insert;
     std::vector<Variant> stored = storedRow(row);
-    const bool changed = inserting || buffer_ != stored;
+    std::vector<bool> differs(fields_.size());
+    bool changed = inserting;
+    for (std::size_t i = 0; i < differs.size(); ++i) {
+        differs[i] = inserting || !(buffer_[i] == stored[i]);
+        changed = changed || differs[i];
+    }
     if (changed) {
+        const auto kind = inserting ? PendingChange::Kind::Inserted : PendingChange::Kind::Modified;
         if (!cachedUpdates_) {
-            PendingChange change;
-            change.kind = inserting ? PendingChange::Kind::Inserted : PendingChange::Kind::Modified;
-            if (!inserting)
-                change.original = stored;
             if (updateTable_.isEmpty())
                 throw Error(QStringLiteral("%1: cannot modify a read-only query (no update table)").arg(displayName()));
-            applyChange(buffer_, change);
+            PendingChange change;
+            change.kind = kind;
+            if (!inserting)
+                change.originalRow = keepOriginal(row);
+            change.touched = differs;
+            applyChange([this](int i) { return buffer_[i]; }, change);
         } else {
-            recordChange(row, inserting ? PendingChange::Kind::Inserted : PendingChange::Kind::Modified,
-                         std::move(stored));
+            recordChange(row, kind, differs);
         }
-        for (int i = 0; i < fieldCount(); ++i)
-            store_.setValue(row, i, buffer_[i]);
+        for (int i = 0; i < fieldCount(); ++i) {
+            if (differs[i])
+                store_.setValue(row, i, buffer_[i]);
+        }
     }
     state_ = DataSetState::Browse;
     buffer_.clear();
@@ -173,15 +181,15 @@ void Query::deleteRecord()
             throw Error(QStringLiteral("%1: cannot modify a read-only query (no update table)").arg(displayName()));
         PendingChange change;
         change.kind = PendingChange::Kind::Deleted;
-        change.original = storedRow(row);
-        applyChange({}, change);
+        change.originalRow = keepOriginal(row);
+        applyChange([](int) { return Variant(); }, change);
         std::erase(rows_, row);
     } else if (it != changes_.end() && it->second.kind == PendingChange::Kind::Inserted) {
         // Never written: the row simply goes.
         changes_.erase(it);
         std::erase(rows_, row);
     } else {
-        recordChange(row, PendingChange::Kind::Deleted, storedRow(row));
+        recordChange(row, PendingChange::Kind::Deleted, {});
     }
     state_ = DataSetState::Browse;
     buffer_.clear();
@@ -196,17 +204,30 @@ void Query::deleteRecord()
     fire(afterScroll, *this);
 }
 
-void Query::recordChange(int row, PendingChange::Kind kind, std::vector<Variant> original)
+int Query::keepOriginal(int row)
+{
+    const int kept = originals_.addRow();
+    originals_.copyRow(store_, row, kept);
+    return kept;
+}
+
+void Query::recordChange(int row, PendingChange::Kind kind, const std::vector<bool>& touched)
 {
     auto it = changes_.find(row);
     if (it == changes_.end()) {
         PendingChange change;
         change.kind = kind;
         if (kind != PendingChange::Kind::Inserted)
-            change.original = std::move(original);
+            change.originalRow = keepOriginal(row);
+        change.touched = touched;
+        change.touched.resize(fields_.size(), false);
         change.sequence = ++changeSequence_;
         changes_.emplace(row, std::move(change));
         return;
+    }
+    for (std::size_t i = 0; i < touched.size() && i < it->second.touched.size(); ++i) {
+        if (touched[i])
+            it->second.touched[i] = true;
     }
     // An inserted row stays an insert however often it is edited; a modified row keeps the
     // values as read, also when it is deleted afterwards.

@@ -22,17 +22,17 @@ void Query::setCachedUpdates(bool on)
     cachedUpdates_ = on;
 }
 
-QString Query::keyText(const std::vector<Variant>& original) const
+QString Query::keyText(const PendingChange& change) const
 {
     QStringList parts;
     for (const auto& f : fields_) {
         if (f->inKey())
-            parts << f->name() + u'=' + original[f->index()].toString();
+            parts << f->name() + u'=' + originals_.value(change.originalRow, f->index()).toString();
     }
     return parts.join(QStringLiteral(", "));
 }
 
-void Query::applyChange(const std::vector<Variant>& current, const PendingChange& change)
+void Query::applyChange(const std::function<Variant(int)>& current, const PendingChange& change)
 {
     std::vector<SqlColumnValue> set;
     std::vector<SqlColumnValue> where;
@@ -41,15 +41,18 @@ void Query::applyChange(const std::vector<Variant>& current, const PendingChange
     case PendingChange::Kind::Inserted:
         for (const auto& f : fields_) {
             if (f->inUpdate())
-                set.push_back({f->name(), current[f->index()]});
+                set.push_back({f->name(), current(f->index())});
         }
         break;
     case PendingChange::Kind::Modified:
         kind = StatementKind::Update;
         for (const auto& f : fields_) {
             const int i = f->index();
-            if (f->inUpdate() && !(current[i] == change.original[i]))
-                set.push_back({f->name(), current[i]});
+            if (!f->inUpdate() || !change.touched[i])
+                continue;  // only what a post changed can differ from the row as read
+            Variant value = current(i);
+            if (!(value == originals_.value(change.originalRow, i)))
+                set.push_back({f->name(), std::move(value)});
         }
         if (set.empty())
             return;  // nothing written has changed
@@ -59,14 +62,14 @@ void Query::applyChange(const std::vector<Variant>& current, const PendingChange
     if (kind != StatementKind::Insert) {
         for (const auto& f : fields_) {
             if (f->inKey())
-                where.push_back({f->name(), change.original[f->index()]});
+                where.push_back({f->name(), originals_.value(change.originalRow, f->index())});
         }
     }
 
     const SqlStatement st = sqlStatement(kind, updateTable_, set, where);
     const qint64 touched = requireConnection().execute(st.sql, st.binds, statementSecrets())->rowsAffected();
     if (kind != StatementKind::Insert && touched == 0) {
-        const QString key = keyText(change.original);
+        const QString key = keyText(change);
         throw LostUpdateError(
             QStringLiteral("%1: the row of %2 with %3 was changed or deleted by another user; nothing was written")
                 .arg(displayName(), updateTable_, key),
@@ -96,7 +99,7 @@ void Query::applyUpdates()
         connection.startTransaction();
     try {
         for (const auto& [row, change] : ordered)
-            applyChange(storedRow(row), *change);
+            applyChange([this, row = row](int i) { return store_.value(row, i); }, *change);
         if (own)
             connection.commit();
     } catch (...) {
@@ -133,8 +136,7 @@ void Query::cancelUpdates()
             std::erase(rows_, row);
             continue;
         }
-        for (int i = 0; i < fieldCount(); ++i)
-            store_.setValue(row, i, change.original[i]);
+        store_.copyRow(originals_, change.originalRow, row);
     }
     changes_.clear();
     rebuildOrder();

@@ -103,6 +103,38 @@ void RowStore::setValue(int row, int column, const Variant& value)
     col.setNull(row, false);
 }
 
+void RowStore::copyRow(const RowStore& from, int fromRow, int toRow)
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        Column& col = columns_[c];
+        const Column& src = from.columns_[c];
+        const bool null = from.isNull(fromRow, c);
+        switch (col.type) {
+        case FieldType::Int8:
+        case FieldType::Int16:
+        case FieldType::Int32:
+            if (!null)
+                col.ints[toRow] = src.ints[fromRow];
+            break;
+        case FieldType::Float:
+        case FieldType::DateTime:
+            if (!null)
+                col.reals[toRow] = src.reals[fromRow];
+            break;
+        case FieldType::String:
+        case FieldType::Memo:
+            if (!null) {
+                const TextRef ref = src.texts[fromRow];
+                col.texts[toRow] = addText(from.arena_.at(ref.pos), ref.size);
+            }
+            break;
+        case FieldType::Blob: col.blobs[toRow] = src.blobs[fromRow]; break;
+        case FieldType::Unknown: col.variants[toRow] = src.variants[fromRow]; break;
+        }
+        col.setNull(toRow, null);
+    }
+}
+
 void RowStore::appendFrom(const DriverCursor& cursor)
 {
     loadRow_ = addRow();

@@ -84,6 +84,8 @@ public:
     // Stores a value already converted to the column's type (see convertToFieldType).
     void setValue(int row, int column, const Variant& value);
 
+    // Copies a row of another store with the same column types.
+    void copyRow(const RowStore& from, int fromRow, int toRow);
     // Appends the cursor's current row.
     void appendFrom(const DriverCursor& cursor);
     // Bytes held by the store's own buffers.

@@ -21,7 +21,12 @@ namespace {
 // A prepared statement with the positions of its parameters by upper-cased name.
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
-    std::vector<std::pair<QString, int>> params;  // upper-cased name without ':' -> index
+    struct ParamSlot {
+        QString name;   // as written, without ':'
+        QString upper;  // upper-cased, for the match without case
+        int index;
+    };
+    std::vector<ParamSlot> params;
     bool busy = false;                            // a cursor is reading it
 
     Statement() = default;
@@ -42,7 +47,8 @@ std::shared_ptr<Statement> prepare(sqlite3* db, const QString& sql)
         const char* name = sqlite3_bind_parameter_name(s->stmt, i);
         if (!name)
             continue;
-        s->params.emplace_back(QString::fromUtf8(name + 1).toUpper(), i);
+        const QString written = QString::fromUtf8(name + 1);
+        s->params.push_back({written, written.toUpper(), i});
     }
     return s;
 }
@@ -240,18 +246,18 @@ public:
             if (it == cache_.end())
                 cache_.insert(sql, s);
         }
-        for (const auto& [name, index] : s->params) {
-            const BindValue* found = nullptr;
-            for (const BindValue& b : binds) {
-                if (b.name.compare(name, Qt::CaseInsensitive) == 0) {
-                    found = &b;
-                    break;
-                }
+        for (std::size_t k = 0; k < s->params.size(); ++k) {
+            const Statement::ParamSlot& slot = s->params[k];
+            // Usually the values come in the statement's order, spelled as in it.
+            const BindValue* found = k < binds.size() && binds[k].name == slot.name ? &binds[k] : nullptr;
+            for (std::size_t b = 0; !found && b < binds.size(); ++b) {
+                if (binds[b].name.compare(slot.upper, Qt::CaseInsensitive) == 0)
+                    found = &binds[b];
             }
             if (found)
-                bindValue(s->stmt, index, found->value);
+                bindValue(s->stmt, slot.index, found->value);
             else
-                sqlite3_bind_null(s->stmt, index);
+                sqlite3_bind_null(s->stmt, slot.index);
         }
         s->busy = true;
         return std::make_unique<SqliteCursor>(db_, std::move(s), sql);
