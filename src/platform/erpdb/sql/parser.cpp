@@ -286,6 +286,7 @@ private:
     QString heading(int from, int to) const
     {
         QString out;
+        out.reserve(std::max(0, to - from));
         bool inString = false;
         bool inQuoted = false;
         for (int k = from; k < to && k < text_.size(); ++k) {

@@ -2,6 +2,9 @@
 
 #include "platform/erpdb/engine_error.h"
 
+#include <iterator>
+#include <vector>
+
 namespace erp::erpdb::sql {
 namespace {
 
@@ -19,6 +22,7 @@ public:
     std::vector<Token> run()
     {
         std::vector<Token> out;
+        out.reserve(size_t(s_.size() / 4 + 4));
         for (;;) {
             skipBlanks();
             Token t;
@@ -81,9 +85,23 @@ private:
         const QChar c = s_[i_];
         if (isIdentStart(c)) {
             const int start = i_;
-            while (i_ < s_.size() && isIdentPart(s_[i_])) advance();
+            bool ascii = true;
+            while (i_ < s_.size() && isIdentPart(s_[i_])) {
+                ascii = ascii && s_[i_].unicode() < 128;
+                ++i_;  // identifiers hold no line breaks
+            }
             t.kind = TokenKind::Identifier;
-            t.text = s_.mid(start, i_ - start).toUpper();
+            if (ascii) {
+                // One allocation, and no Unicode tables for the common case.
+                t.text = QString(i_ - start, Qt::Uninitialized);
+                QChar* out = t.text.data();
+                for (int k = start; k < i_; ++k) {
+                    const char16_t ch = s_[k].unicode();
+                    out[k - start] = QChar(ch >= u'a' && ch <= u'z' ? char16_t(ch - 32) : ch);
+                }
+            } else {
+                t.text = s_.mid(start, i_ - start).toUpper();
+            }
             return;
         }
         if (c.isDigit() || (c == QLatin1Char('.') && at(i_ + 1).isDigit())) {
@@ -147,19 +165,33 @@ private:
             return;
         }
         static const char* const two[] = {"||", "<>", "!=", "^=", "<=", ">=", ":=", "=>"};
-        for (const char* sym : two) {
+        static const std::vector<QString> twoTexts = [] {
+            std::vector<QString> v;
+            for (const char* sym : two) v.emplace_back(QLatin1String(sym));
+            return v;
+        }();
+        for (size_t k = 0; k < std::size(two); ++k) {
+            const char* sym = two[k];
             if (c == QLatin1Char(sym[0]) && at(i_ + 1) == QLatin1Char(sym[1])) {
                 advance();
                 advance();
                 t.kind = TokenKind::Symbol;
-                t.text = QLatin1String(sym);
+                t.text = twoTexts[k];
                 return;
             }
         }
-        if (QStringLiteral("(),.;+-*/=<>%").contains(c)) {
+        static const QString singles = QStringLiteral("(),.;+-*/=<>%");
+        const int which = int(singles.indexOf(c));
+        if (which >= 0) {
+            // Shared texts: a symbol token allocates nothing.
+            static const std::vector<QString> texts = [] {
+                std::vector<QString> v;
+                for (const QChar ch : singles) v.emplace_back(ch);
+                return v;
+            }();
             advance();
             t.kind = TokenKind::Symbol;
-            t.text = QString(c);
+            t.text = texts[size_t(which)];
             return;
         }
         fail(t, "ORA-00911", "invalid character");

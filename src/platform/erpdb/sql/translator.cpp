@@ -54,9 +54,17 @@ bool containsOuterMark(const Expr& e)
 
 QString quoteIdentifier(const QString& name)
 {
-    QString s = name;
-    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
+    QString s;
+    s.reserve(name.size() + 2);
+    s += QLatin1Char('"');
+    if (name.contains(QLatin1Char('"'))) {
+        QString inner = name;
+        s += inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    } else {
+        s += name;
+    }
+    s += QLatin1Char('"');
+    return s;
 }
 
 static QString quoteLiteral(const QString& text)
