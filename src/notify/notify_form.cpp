@@ -61,7 +61,7 @@ bool executaInsert(const QString& prefixo, const std::function<void()>& insert)
 }  // namespace
 
 TF_NotifyXE::TF_NotifyXE(QWidget* AOwner)
-    : TNotifyFormBase(AOwner),
+    : TCF_Single_FormXE(AOwner),
       qryInsereNotificacao(&erp::mainConnection()),
       qryInsereAnexo(&erp::mainConnection())
 {
@@ -96,13 +96,12 @@ bool TF_NotifyXE::notificar(const TNotificacoesList& pListaNotificacoes)
             continue;  // no row, so none of its attachments
         }
         algumGravado = true;
-        for (const TAnexo* anexo : anexos) {
-            if (insereAnexo(idNotificacao, *anexo))
-                algumGravado = true;
-            else
+        for (const TAnexo* anexo : anexos)
+            if (!insereAnexo(idNotificacao, *anexo))
                 algumaFalha = true;
-        }
     }
+    // A later success must not hide an earlier failure: the caller asks the user to try again
+    // only when this is false.
     return algumGravado && !algumaFalha;
 }
 

@@ -5,14 +5,14 @@
 // holds the two insert statements on the session's main connection. A caller creates one for a
 // sending, calls notificar and frees it.
 
+#include "framework/single_form.h"
 #include "notify/notificacao_records.h"
-#include "notify/notify_form_base.h"
 #include "platform/data/query.h"
 
 #include <QString>
 #include <cstdint>
 
-class TF_NotifyXE : public TNotifyFormBase {
+class TF_NotifyXE : public TCF_Single_FormXE {
     Q_OBJECT
 public:
     // Raises erp::Error when there is no database session.
