@@ -33,4 +33,15 @@ inline DataAwareControl* asDataAware(QWidget* widget)
     return dynamic_cast<DataAwareControl*>(widget);
 }
 
+// The data-aware control that holds the widget: the widget itself, or the control it is a part
+// of (a radio group's buttons have the focus, not the group). Stops at the window.
+inline DataAwareControl* dataAwareAt(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (auto* control = asDataAware(w))
+            return control;
+    }
+    return nullptr;
+}
+
 }  // namespace erp

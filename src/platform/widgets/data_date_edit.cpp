@@ -1,0 +1,84 @@
+#include "data_date_edit.h"
+
+#include "platform/core/date_format.h"
+#include "platform/core/errors.h"
+#include "platform/core/format_settings.h"
+#include "platform/data/field.h"
+
+namespace erp {
+
+namespace {
+
+QString dateMask()
+{
+    const QString sep = formatSettings().dateSeparator;
+    // '0': a digit may be typed; the blanks show as spaces.
+    return QStringLiteral("00") + sep + QStringLiteral("00") + sep + QStringLiteral("0000; ");
+}
+
+}  // namespace
+
+DataDateEdit::DataDateEdit(QWidget* parent)
+    : DataAwareWidget<QLineEdit>(parent),
+      binding_([this] { showField(); }, [this] { commitToField(); })
+{
+    setInputMask(dateMask());
+}
+
+QString DataDateEdit::typedText() const
+{
+    const QString shown = displayText();
+    const QChar sep = formatSettings().dateSeparator;
+    QString digits = shown;
+    digits.remove(sep).remove(QLatin1Char(' '));
+    return digits.isEmpty() ? QString() : shown;
+}
+
+std::optional<TDateTime> DataDateEdit::date() const
+{
+    const QString text = typedText();
+    if (text.isEmpty())
+        return std::nullopt;
+    const std::optional<TDateTime> parsed = tryStrToDateTime(text);
+    if (!parsed)
+        throw ConversionError(QStringLiteral("'%1' não é uma data válida").arg(text));
+    return parsed->datePart();
+}
+
+void DataDateEdit::setDate(std::optional<TDateTime> value)
+{
+    setText(value ? formatDateTime(QStringLiteral("dd/mm/yyyy"), *value) : QString());
+    setModified(false);
+}
+
+void DataDateEdit::showField()
+{
+    if (isModified())
+        return;
+    const Field* f = field();
+    if (!f || f->isNull())
+        setDate(std::nullopt);
+    else
+        setDate(f->asDateTime());
+}
+
+void DataDateEdit::commitToField()
+{
+    const std::optional<TDateTime> typed = date();  // raises on a bad date, also unbound
+    if (!isModified() || isReadOnly() || !binding_.dataSource())
+        return;
+    binding_.write(typed ? Variant(*typed) : Variant());
+    setModified(false);
+    showField();
+}
+
+void DataDateEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (!keyDownPasses(onKeyDown, *event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+}  // namespace erp

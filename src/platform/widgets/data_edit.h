@@ -1,0 +1,47 @@
+#pragma once
+// DataEdit: a one-line edit bound to a field. It shows the field's display text, and while it has
+// the focus the field's plain text (numbers without thousands separators), so that what the user
+// edits reads back. What the user typed is written into the field when the focus leaves (or a
+// post asks for it); an edit the user did not touch writes nothing. Works unbound as well.
+
+#include "control_exit.h"
+#include "field_binding.h"
+
+#include <QLineEdit>
+
+namespace erp {
+
+class DataEdit : public DataAwareWidget<QLineEdit> {
+    Q_OBJECT
+public:
+    explicit DataEdit(QWidget* parent = nullptr);
+
+    void bind(DataSource* source, const QString& fieldName) { binding_.bind(source, fieldName); }
+    DataSource* dataSource() const { return binding_.dataSource(); }
+    const QString& fieldName() const { return binding_.fieldName(); }
+    Field* field() const override { return binding_.field(); }
+    void commitToField() override;
+
+    // Letters typed become capitals (Unicode-aware: "ção" gives "ÇÃO").
+    bool upperCase() const { return upperCase_; }
+    void setUpperCase(bool on) { upperCase_ = on; }
+    // At most this many characters; 0 takes the size of a text field.
+    int maximumLength() const { return maxLength_; }
+    void setMaximumLength(int length);
+
+    KeyDownHandler onKeyDown;
+
+protected:
+    void showField() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void typed(const QString& text);
+    void applyMaxLength();
+
+    FieldBinding binding_;
+    bool upperCase_ = false;
+    int maxLength_ = 0;
+};
+
+}  // namespace erp

@@ -1,0 +1,285 @@
+#include "data_grid.h"
+
+#include "event_guard.h"
+#include "grid_delegate.h"
+#include "grid_footer.h"
+#include "hint.h"
+#include "platform/data/data_source.h"
+#include "platform/data/query.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace erp {
+
+DataGrid::DataGrid(QWidget* parent)
+    : QTableView(parent), model_(new GridModel(this)), footer_(new GridFooter(*this))
+{
+    setModel(model_);
+    setItemDelegate(new GridDelegate(*model_, this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    setAlternatingRowColors(false);
+    verticalHeader()->hide();
+    // One fixed row height: the view then never measures rows, whatever their number.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    footer_->hide();
+
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        applySpans();
+        followQuery();
+    });
+    connect(model_, &GridModel::footerChanged, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setDataSource(DataSource* source)
+{
+    if (DataSource* old = model_->dataSource())
+        disconnect(old, nullptr, this, nullptr);
+    model_->setDataSource(source);
+    if (source)
+        connect(source, &DataSource::dataSetScrolled, this, &DataGrid::followQuery);
+    followQuery();
+}
+
+DataSource* DataGrid::dataSource() const
+{
+    return model_->dataSource();
+}
+
+GridColumn& DataGrid::addColumn(GridColumn column)
+{
+    GridColumn& added = model_->addColumn(std::move(column));
+    applyColumns();
+    return added;
+}
+
+void DataGrid::columnsChanged()
+{
+    model_->columnsChanged();
+    applyColumns();
+}
+
+void DataGrid::applyColumns()
+{
+    QHeaderView* header = horizontalHeader();
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        const GridColumn& c = model_->column(i);
+        setColumnHidden(i, !c.visible);
+        header->setSectionResizeMode(i, c.fill && !columnsFill_ ? QHeaderView::Stretch : QHeaderView::Interactive);
+        header->resizeSection(i, c.width);
+    }
+    fitColumns();
+    applySpans();
+}
+
+void DataGrid::setColumnsFill(bool fill)
+{
+    columnsFill_ = fill;
+    setHorizontalScrollBarPolicy(fill ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    applyColumns();
+}
+
+void DataGrid::fitColumns()
+{
+    if (!columnsFill_)
+        return;
+    const int available = viewport()->width();
+    int total = 0;
+    int last = -1;
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        if (!isColumnHidden(i)) {
+            total += qMax(1, model_->column(i).width);
+            last = i;
+        }
+    }
+    if (total <= 0 || available <= 0)
+        return;
+    int used = 0;
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        if (isColumnHidden(i))
+            continue;
+        const int width = i == last ? available - used
+                                    : qMax(1, model_->column(i).width) * available / total;
+        horizontalHeader()->resizeSection(i, qMax(8, width));
+        used += width;
+    }
+}
+
+void DataGrid::applySpans()
+{
+    clearSpans();
+    if (model_->groupFields().isEmpty())
+        return;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        if (model_->isGroupRow(row))
+            setSpan(row, 0, 1, model_->columnCount());
+    }
+}
+
+void DataGrid::setGroupFields(const QStringList& fieldNames)
+{
+    model_->setGroupFields(fieldNames);
+}
+
+void DataGrid::expandAll()
+{
+    model_->expandAll();
+}
+
+void DataGrid::collapseAll()
+{
+    model_->collapseAll();
+}
+
+void DataGrid::setFooterVisible(bool visible)
+{
+    footerVisible_ = visible;
+    footer_->setVisible(visible);
+    updateGeometries();
+}
+
+void DataGrid::setHint(const QString& hint)
+{
+    erp::setHint(*this, hint);
+}
+
+Variant DataGrid::cellValue(int dataRow, const QString& fieldName) const
+{
+    const Query* q = model_->query();
+    if (!q)
+        return Variant();
+    const Field& f = q->fieldByName(fieldName);
+    if (dataRow < 0 || dataRow >= q->recordCount())
+        return Variant();
+    return q->rowValue(dataRow, f.index());
+}
+
+void DataGrid::followQuery()
+{
+    const Query* q = model_->query();
+    if (!q || q->isEmpty() || following_)
+        return;
+    const int row = model_->viewRow(q->recNo() - 1);
+    if (row < 0)
+        return;
+    int column = currentIndex().isValid() ? currentIndex().column() : -1;
+    if (column < 0 || isColumnHidden(column)) {
+        column = 0;
+        while (column < model_->columnCount() - 1 && isColumnHidden(column))
+            ++column;
+    }
+    if (currentIndex().row() == row && currentIndex().column() == column)
+        return;
+    following_ = true;
+    selectionModel()->setCurrentIndex(model_->index(row, column),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(model_->index(row, column));
+    following_ = false;
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (following_ || !current.isValid() || current.row() == previous.row())
+        return;
+    Query* q = model_->query();
+    const int row = model_->dataRow(current.row());
+    if (!q || row < 0)
+        return;
+    const bool moved = guarded([&] {
+        if (q->recNo() - 1 != row)
+            q->moveBy(row - (q->recNo() - 1));
+    });
+    if (!moved || q->recNo() - 1 != row) {
+        // The query stayed where it was: so does the grid, once this change has finished.
+        QMetaObject::invokeMethod(this, &DataGrid::followQuery, Qt::QueuedConnection);
+    }
+}
+
+void DataGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && model_->isGroupRow(index.row()) && event->button() == Qt::LeftButton) {
+        model_->setExpanded(index.row(), !index.data(GridModel::ExpandedRole).toBool());
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid() || model_->isGroupRow(index.row())) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+    const Query* q = model_->query();
+    if (!q || q->recNo() - 1 != model_->dataRow(index.row()))
+        return;
+    emit rowDoubleClicked();
+    if (onDblClick)
+        guarded(onDblClick);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex index = currentIndex();
+    const bool groupKey = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
+                          event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus;
+    if (index.isValid() && model_->isGroupRow(index.row()) && groupKey) {
+        const bool open = event->key() == Qt::Key_Right || event->key() == Qt::Key_Plus;
+        model_->setExpanded(index.row(), open);
+        setCurrentIndex(model_->index(index.row(), 0));
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+void DataGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placeFooter();
+}
+
+void DataGrid::placeFooter()
+{
+    if (placing_)
+        return;
+    placing_ = true;
+    const QMargins margins = viewportMargins();
+    const int height = footerVisible_ ? footer_->sizeHint().height() : 0;
+    if (margins.bottom() != height)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), height);
+    if (footerVisible_) {
+        const QRect area = viewport()->geometry();
+        // The margin lies between the viewport and the horizontal scroll bar.
+        footer_->setGeometry(frameWidth(), area.bottom() + 1, width() - 2 * frameWidth(), height);
+        footer_->raise();
+        footer_->update();
+    }
+    placing_ = false;
+}
+
+}  // namespace erp

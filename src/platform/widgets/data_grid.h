@@ -1,0 +1,88 @@
+#pragma once
+// DataGrid: a grid over the rows of a query (a QTableView over a GridModel, see grid_model.h).
+// It follows the query's current row both ways: scrolling the query moves the grid's current
+// row, and moving in the grid moves the query (when the query refuses to leave its row, for
+// instance because posting it failed, the grid goes back). Columns are set by the window
+// (GridColumn); the grid can be read-only as a whole, fill its width, group its rows and show a
+// footer line with sums.
+
+#include "grid_column.h"
+#include "grid_model.h"
+
+#include <QTableView>
+#include <functional>
+
+namespace erp {
+
+class DataSource;
+class GridFooter;
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    GridModel& gridModel() const { return *model_; }
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const;
+
+    GridColumn& addColumn(GridColumn column);
+    GridColumn& column(int index) const { return model_->column(index); }
+    // By object name or field name; -1 when there is none.
+    int columnIndex(const QString& nameOrField) const { return model_->columnIndex(nameOrField); }
+    int columnCount() const { return model_->columnCount(); }
+    // Applies changed column settings (caption, width, visibility, formats).
+    void columnsChanged();
+
+    bool isReadOnly() const { return model_->isReadOnly(); }
+    void setReadOnly(bool readOnly) { model_->setReadOnly(readOnly); }
+
+    // Columns share the grid's width in proportion to their widths, without a horizontal scroll.
+    bool columnsFill() const { return columnsFill_; }
+    void setColumnsFill(bool fill);
+
+    void setGroupFields(const QStringList& fieldNames);
+    void expandAll();
+    void collapseAll();
+
+    bool isFooterVisible() const { return footerVisible_; }
+    void setFooterVisible(bool visible);
+    QString footerText(int column) const { return model_->footerText(column); }
+
+    void setHint(const QString& hint);
+
+    // The rows as the query holds them, for windows that walk the grid's rows.
+    int dataRowCount() const { return model_->dataRowCount(); }
+    Variant cellValue(int dataRow, const QString& fieldName) const;
+
+    // Runs on a double-click on a row (after the row became the current one).
+    std::function<void()> onDblClick;
+
+signals:
+    void rowDoubleClicked();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+
+private:
+    void followQuery();
+    void applyColumns();
+    void fitColumns();
+    void applySpans();
+    void placeFooter();
+
+    GridModel* model_;    // owned by the grid (its QObject parent)
+    GridFooter* footer_;  // likewise
+    bool following_ = false;
+    bool columnsFill_ = false;
+    bool footerVisible_ = false;
+    bool placing_ = false;
+};
+
+}  // namespace erp

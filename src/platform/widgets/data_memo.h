@@ -1,0 +1,45 @@
+#pragma once
+// DataMemo: a multi-line text bound to a field. Enter inserts a line break (the window's Enter
+// navigation leaves it alone). The field keeps the lines joined by CR LF, as the ERP's desktop
+// programs store them; the memo shows them as lines. An optional maximum length counts the
+// characters of the text as shown.
+
+#include "control_exit.h"
+#include "field_binding.h"
+
+#include <QPlainTextEdit>
+
+namespace erp {
+
+class DataMemo : public DataAwareWidget<QPlainTextEdit> {
+    Q_OBJECT
+public:
+    explicit DataMemo(QWidget* parent = nullptr);
+
+    void bind(DataSource* source, const QString& fieldName) { binding_.bind(source, fieldName); }
+    const QString& fieldName() const { return binding_.fieldName(); }
+    Field* field() const override { return binding_.field(); }
+    void commitToField() override;
+
+    // The text as the field stores it: lines joined by CR LF.
+    QString text() const;
+    void setText(const QString& text);
+
+    int maximumLength() const { return maxLength_; }
+    void setMaximumLength(int length);  // 0: no limit
+
+    KeyDownHandler onKeyDown;
+
+protected:
+    void showField() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void enforceMaxLength();
+
+    FieldBinding binding_;
+    int maxLength_ = 0;
+    bool trimming_ = false;
+};
+
+}  // namespace erp
