@@ -56,6 +56,10 @@ QStringList Session::enabledRoles() const { return impl_->roles; }
 Variant Session::packageValue(const QString& name) const { return impl_->package.value(name.toUpper()); }
 void Session::setPackageValue(const QString& name, const Variant& value) { impl_->package.insert(name.toUpper(), value); }
 
-TDateTime Session::sysdate() { return TDateTime(impl_->statementClock()); }
+TDateTime Session::sysdate()
+{
+    // Inside a statement (a routine asking) the statement's moment; outside, the clock now.
+    return impl_->depth > 0 ? TDateTime(impl_->statementClock()) : impl_->sysdate();
+}
 
 }  // namespace erp::erpdb

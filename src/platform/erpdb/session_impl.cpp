@@ -177,6 +177,9 @@ const ObjectInfo* SessionImpl::lookup(const QString& name)
 {
     auto it = objects_.find(name);
     if (it == objects_.end()) {
+        // Names that do not exist are remembered too; a session fed endless new names must not
+        // grow without bound.
+        if (objects_.size() > 4096) objects_.clear();
         std::optional<ObjectInfo> o = catalog_.object(name);
         it = objects_.insert(name, o ? std::make_shared<ObjectInfo>(std::move(*o)) : nullptr);
     }

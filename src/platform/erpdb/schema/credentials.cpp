@@ -37,8 +37,15 @@ QString generatePassword(int length, bool mixedCase)
     QString password;
     password.reserve(length);
     QRandomGenerator* random = QRandomGenerator::system();
-    for (int i = 0; i < length; ++i)
-        password.append(alphabet.at(static_cast<qsizetype>(random->bounded(alphabet.size()))));
+    // The first character is a letter: "SET ROLE ... IDENTIFIED BY" takes the password as an
+    // unquoted word, and Oracle's unquoted words begin with a letter.
+    const qsizetype letters = mixedCase ? 52 : 26;
+    const QString letterAlphabet = mixedCase ? mixed.left(52) : upper.left(26);
+    for (int i = 0; i < length; ++i) {
+        const QString& from = i == 0 ? letterAlphabet : alphabet;
+        const qsizetype size = i == 0 ? letters : alphabet.size();
+        password.append(from.at(static_cast<qsizetype>(random->bounded(size))));
+    }
     return password;
 }
 

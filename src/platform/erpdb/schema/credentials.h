@@ -23,7 +23,7 @@ struct Credentials {
 
 // A random password from the system's secure generator: `length` characters of upper-case
 // letters and digits (the role's format) or, with mixedCase, of letters of both cases and
-// digits.
+// digits. It always begins with a letter.
 QString generatePassword(int length, bool mixedCase);
 
 // Writes the file with mode 0600 (also when it existed with another mode) and refuses to
