@@ -135,6 +135,7 @@ TEST_F(DemoTest, RolePasswordHasTheDeploymentFormat)
 {
     const QString& p = shared->credentials.rolePassword;
     EXPECT_EQ(p.size(), 29);
+    EXPECT_TRUE(p.at(0) >= u'A' && p.at(0) <= u'Z');  // an unquoted word in SET ROLE
     for (const QChar c : p)
         EXPECT_TRUE((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) << int(c.unicode());
 }
