@@ -19,8 +19,13 @@ int runSetRolePassword(const QStringList& argsIn)
     Database db(args[0]);
     const QString role = QLatin1String(schema::kApplicationRole);
     const QString password = readPassword(QStringLiteral("Nova senha do papel %1: ").arg(role));
-    if (password.isEmpty())
-        throw Error(QStringLiteral("A senha não pode ser vazia"));
+    // The module sends the password unquoted after "IDENTIFIED BY": one word of letters and
+    // digits that begins with a letter.
+    bool word = !password.isEmpty() && password.at(0).isLetter();
+    for (const QChar c : password)
+        word = word && c.isLetterOrNumber() && c.unicode() < 128;
+    if (!word)
+        throw Error(QStringLiteral("A senha do papel deve ter só letras e dígitos e começar por uma letra"));
     db.setRolePassword(role, password);
     return 0;
 }
