@@ -185,6 +185,7 @@ private:
     int positionOf(int storageRow) const;
 
     // Editing
+    void setState(DataSetState state);  // tells the data sources when it changes
     void beginInsert(bool append);
     void discardInsertedRow();
     void checkRequired() const;

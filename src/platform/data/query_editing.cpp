@@ -5,6 +5,14 @@
 
 namespace erp {
 
+void Query::setState(DataSetState state)
+{
+    if (state == state_)
+        return;
+    state_ = state;
+    notify(DataEvent::StateChanged);
+}
+
 void Query::checkBrowseMode()
 {
     if (!isEditing(state_))
@@ -29,8 +37,7 @@ void Query::edit()
     buffer_ = storedRow(currentRow());
     bufferModified_.assign(fields_.size(), false);
     modified_ = false;
-    state_ = DataSetState::Edit;
-    notify(DataEvent::StateChanged);
+    setState(DataSetState::Edit);
     fire(afterEdit, *this);
 }
 
@@ -62,7 +69,7 @@ void Query::beginInsert(bool append)
     bof_ = eof_ = false;
     buffer_.assign(fields_.size(), Variant());
     bufferModified_.assign(fields_.size(), false);
-    state_ = DataSetState::Insert;
+    setState(DataSetState::Insert);
     try {
         fire(onNewRecord, *this);
     } catch (...) {
@@ -85,7 +92,7 @@ void Query::discardInsertedRow()
     const int back = rowBeforeInsert_ >= 0 ? positionOf(rowBeforeInsert_) : -1;
     pos_ = back >= 0 ? back : (order_.empty() ? -1 : std::min(pos_, static_cast<int>(order_.size()) - 1));
     bof_ = eof_ = order_.empty();
-    state_ = DataSetState::Browse;
+    setState(DataSetState::Browse);
     buffer_.clear();
     bufferModified_.clear();
     modified_ = false;
@@ -136,7 +143,7 @@ void Query::post()
                 store_.setValue(row, i, buffer_[i]);
         }
     }
-    state_ = DataSetState::Browse;
+    setState(DataSetState::Browse);
     buffer_.clear();
     bufferModified_.clear();
     modified_ = false;
@@ -153,7 +160,7 @@ void Query::cancel()
     if (state_ == DataSetState::Insert) {
         discardInsertedRow();
     } else {
-        state_ = DataSetState::Browse;
+        setState(DataSetState::Browse);
         buffer_.clear();
         bufferModified_.clear();
         modified_ = false;
@@ -191,7 +198,7 @@ void Query::deleteRecord()
     } else {
         recordChange(row, PendingChange::Kind::Deleted, {});
     }
-    state_ = DataSetState::Browse;
+    setState(DataSetState::Browse);
     buffer_.clear();
     bufferModified_.clear();
     modified_ = false;

@@ -52,8 +52,8 @@ TEST_F(DataSourceTest, LinksFollowOpenScrollEditAndPost)
     q->fieldByName("NOME").setAsString("x");
     q->post();
     q->close();
-    EXPECT_EQ(link.events, (QStringList{"active", "scrolled:1", "state", "record:NOME", "updateData", "changed",
-                                        "inactive"}));
+    EXPECT_EQ(link.events, (QStringList{"active", "scrolled:1", "state", "record:NOME", "updateData", "state",
+                                        "changed", "inactive"}));
 }
 
 TEST_F(DataSourceTest, UpdateDataLetsTheControlWriteBeforeThePost)
