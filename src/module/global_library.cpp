@@ -2,6 +2,7 @@
 
 #include "daily_log.h"
 #include "deployment_settings.h"
+#include "embedded_database.h"
 #include "local_clock.h"
 #include "platform/core/number_format.h"
 #include "platform/data/query.h"
@@ -20,6 +21,7 @@ const QString kDefaultCompany = QStringLiteral("DEFAULT COMPANY");
 TGlobal_Library::TGlobal_Library(QObject* AOwner) : QObject(AOwner)
 {
     setObjectName(QStringLiteral("Global_Library"));
+    erp::registerEmbeddedDatabase();
 
     DBXConnection.setObjectName(QStringLiteral("DBXConnection"));
     DBXConnection.setParams(erp::ParamList{
