@@ -2,31 +2,10 @@
 
 #include "platform/data/query.h"
 
-#include <utility>
-
 namespace erp {
-
-namespace {
-
-QString& statementInForce()
-{
-    static QString sql;
-    return sql;
-}
-
-}  // namespace
-
-ScopedUserRightsSql::ScopedUserRightsSql(QString sql) : previous_(std::exchange(statementInForce(), std::move(sql))) {}
-
-ScopedUserRightsSql::~ScopedUserRightsSql()
-{
-    statementInForce() = previous_;
-}
 
 QString userRightsSql()
 {
-    if (!statementInForce().isEmpty())
-        return statementInForce();
     return QStringLiteral(
         "SELECT NVL(taura.pkg_taura.get_NO_INSERT,0) NO_INSERT, NVL(taura.pkg_taura.get_NO_UPDATE,0) NO_UPDATE, "
         "NVL(taura.pkg_taura.get_NO_DELETE,0) NO_DELETE from DUAL");

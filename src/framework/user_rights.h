@@ -17,19 +17,7 @@ struct UserRights {
 // when its column is exactly 1; null counts as allowed. A database error propagates.
 UserRights readUserRights(Connection& connection);
 
-// The statement that reads the rights: the ERP's package above, unless a test on a plain
-// database (without the package) put another one with the same three columns in force.
+// The statement that reads the rights.
 QString userRightsSql();
-
-class ScopedUserRightsSql {
-public:
-    explicit ScopedUserRightsSql(QString sql);
-    ~ScopedUserRightsSql();
-    ScopedUserRightsSql(const ScopedUserRightsSql&) = delete;
-    ScopedUserRightsSql& operator=(const ScopedUserRightsSql&) = delete;
-
-private:
-    QString previous_;
-};
 
 }  // namespace erp

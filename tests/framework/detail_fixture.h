@@ -1,11 +1,9 @@
 #pragma once
 // An editor over a caller's query, as the module's editors are used: the caller (here the
-// fixture) owns a cached-updates query over ORDEM and a data source; the editor's controls are
-// bound to that data source. The user's rights come from the table USUARIO of the test's
-// database (one row; NULL, 0 or 1 per right).
+// fixture) owns a cached-updates query over the ERP's cities and a data source; the editor's
+// controls are bound to that data source. The user's rights come from the ERP's package.
 
 #include "framework/detail_grid.h"
-#include "framework/user_rights.h"
 #include "framework_fixture.h"
 #include "platform/data/data_source.h"
 #include "platform/widgets/data_edit.h"
@@ -14,7 +12,6 @@
 
 #include <QApplication>
 #include <QVBoxLayout>
-#include <optional>
 
 namespace erp::test {
 
@@ -31,7 +28,7 @@ public:
         edtNome->bind(&source, QStringLiteral("NOME"));
         edtObservacao = new DataMemo(ClientArea);
         edtObservacao->setObjectName(QStringLiteral("edtObservacao"));
-        edtObservacao->bind(&source, QStringLiteral("OBSERVACAO"));
+        edtObservacao->bind(&source, QStringLiteral("UF"));
         grdItens = new DataGrid(ClientArea);
         grdItens->setObjectName(QStringLiteral("grdItens"));
         grdItens->setDataSource(&source);
@@ -58,25 +55,21 @@ protected:
     void SetUp() override
     {
         FrameworkFixture::SetUp();
-        exec(QStringLiteral("CREATE TABLE ORDEM (ANO NUMBER(4) NOT NULL, NUMERO NUMBER(8) NOT NULL, "
-                            "NOME VARCHAR2(40), OBSERVACAO VARCHAR2(200), PRIMARY KEY (ANO, NUMERO))"));
-        exec(QStringLiteral("CREATE TABLE USUARIO (NO_INSERT NUMBER(1), NO_UPDATE NUMBER(1), NO_DELETE NUMBER(1))"));
-        exec(QStringLiteral("INSERT INTO USUARIO VALUES (0, 0, 0)"));
-        exec(QStringLiteral("INSERT INTO ORDEM VALUES (2025, 1, 'Primeira', NULL)"));
-        exec(QStringLiteral("INSERT INTO ORDEM VALUES (2025, 2, 'Segunda', NULL)"));
+        admin(QStringLiteral("INSERT INTO TAURA_FIN.CIDADE (CODIGO_CIDADE, NOME, UF) VALUES (9001, 'Primeira', 'SP')"));
+        admin(QStringLiteral("INSERT INTO TAURA_FIN.CIDADE (CODIGO_CIDADE, NOME, UF) VALUES (9002, 'Segunda', 'SP')"));
+        rights(0, 0, 0);
 
         table = std::make_unique<Query>(&connection());
         table->setObjectName(QStringLiteral("MainTable"));
-        table->setSql(QStringLiteral("SELECT ANO, NUMERO, NOME, OBSERVACAO FROM ORDEM ORDER BY NUMERO"));
-        table->setUpdateTable(QStringLiteral("ORDEM"));
+        table->setSql(QStringLiteral("SELECT CODIGO_CIDADE, NOME, UF FROM TAURA_FIN.CIDADE "
+                                     "WHERE CODIGO_CIDADE > 9000 ORDER BY CODIGO_CIDADE"));
+        table->setUpdateTable(QStringLiteral("TAURA_FIN.CIDADE"));
         table->setCachedUpdates(true);
-        table->afterOpen = [](Query& q) {
-            TCF_Global_FormXE::SetFlagKey(q, {QStringLiteral("ANO"), QStringLiteral("NUMERO")});
-        };
-        // The caller's new-record defaults: the next number.
+        table->afterOpen = [](Query& q) { TCF_Global_FormXE::SetFlagKey(q, {QStringLiteral("CODIGO_CIDADE")}); };
+        // The caller's new-record defaults: the next code and the state.
         table->onNewRecord = [this](Query& q) {
-            q.fieldByName(QStringLiteral("ANO")).setAsInteger(2025);
-            q.fieldByName(QStringLiteral("NUMERO")).setAsInteger(++lastNumber);
+            q.fieldByName(QStringLiteral("CODIGO_CIDADE")).setAsInteger(++lastCode);
+            q.fieldByName(QStringLiteral("UF")).setAsString(QStringLiteral("SP"));
         };
         table->open();
         source = std::make_unique<DataSource>(table.get());
@@ -88,17 +81,13 @@ protected:
         editor.reset();
         source.reset();
         table.reset();
-        FrameworkFixture::TearDown();
     }
 
-    void rights(std::optional<int> noInsert, std::optional<int> noUpdate, std::optional<int> noDelete)
+    // The names as the database holds them (committed), by code.
+    QStringList names()
     {
-        auto sqlValue = [](std::optional<int> v) { return v ? QString::number(*v) : QStringLiteral("NULL"); };
-        exec(QStringLiteral("UPDATE USUARIO SET NO_INSERT = %1, NO_UPDATE = %2, NO_DELETE = %3")
-                 .arg(sqlValue(noInsert), sqlValue(noUpdate), sqlValue(noDelete)));
+        return committed(QStringLiteral("SELECT NOME FROM TAURA_FIN.CIDADE WHERE CODIGO_CIDADE > 9000 ORDER BY CODIGO_CIDADE"));
     }
-
-    QStringList names() { return column(QStringLiteral("SELECT NOME FROM ORDEM ORDER BY NUMERO")); }
 
     // Types text into a control that has the focus, as the user would.
     static void type(QWidget& control, const QString& text)
@@ -112,13 +101,11 @@ protected:
 
     static TF_Editor& asEditor(QDialog& window) { return static_cast<TF_Editor&>(window); }
 
-    // A plain database has no ERP package: the rights come from USUARIO.
-    ScopedUserRightsSql rightsSql{QStringLiteral("SELECT NO_INSERT, NO_UPDATE, NO_DELETE FROM USUARIO")};
     ScriptedModals modals;
     std::unique_ptr<Query> table;
     std::unique_ptr<DataSource> source;
     std::unique_ptr<TF_Editor> editor;
-    int lastNumber = 2;
+    int lastCode = 9002;
 
     static inline const QString kEditorClass = QStringLiteral("TCF_DetailGridXE");
 };

@@ -72,7 +72,7 @@ TEST_F(DetailGridTest, NovoGravaAndInsertsTheNextRowAndPreparesTheWindowAgain)
         type(*e.edtNome, QStringLiteral("Terceira"));
         e.B_Novo->click();
         EXPECT_EQ(table->state(), DataSetState::Insert);
-        EXPECT_EQ(table->fieldByName(QStringLiteral("NUMERO")).asInteger(), 4);
+        EXPECT_EQ(table->fieldByName(QStringLiteral("CODIGO_CIDADE")).asInteger(), 9004);
         EXPECT_EQ(e.shows, showsBefore + 1);
         e.B_Sair->click();
     });
@@ -92,7 +92,7 @@ TEST_F(DetailGridTest, AnAbortInTheFieldsExitHandlerStopsTheSaveAndInsertsNothin
         type(*e.edtNome, QStringLiteral("Errado"));
         e.B_Novo->click();
         EXPECT_EQ(table->state(), DataSetState::Insert);
-        EXPECT_EQ(table->fieldByName(QStringLiteral("NUMERO")).asInteger(), 3);  // no second row
+        EXPECT_EQ(table->fieldByName(QStringLiteral("CODIGO_CIDADE")).asInteger(), 9003);  // no second row
         EXPECT_TRUE(e.edtNome->hasFocus() || e.focusWidget() == e.edtNome);
         EXPECT_TRUE(static_cast<bool>(e.edtNome->onExit));  // the handler is back
         e.B_Sair->click();
@@ -188,37 +188,39 @@ TEST_F(DetailGridTest, ANullRightToChangeCountsAsAllowed)
 
 TEST_F(DetailGridTest, AFailedSaveRollsBackAndKeepsTheUsersEntriesInEdit)
 {
-    exec(QStringLiteral("CREATE TRIGGER RECUSA BEFORE UPDATE ON ORDEM BEGIN SELECT RAISE(ABORT, 'gravação recusada'); END"));
+    // The name is required by the table: an emptied name makes the database refuse the save.
     ScriptedDialogs boxes;
-    boxes.expect(MsgResult::Ok, QStringLiteral("gravação recusada"));
+    boxes.expect(MsgResult::Ok);
     modals.on(kEditorClass, [&](QDialog& w) {
         TF_Editor& e = asEditor(w);
+        table->fieldByName(QStringLiteral("UF")).setAsString(QStringLiteral("RJ"));
+        e.edtNome->setFocus();
         e.edtNome->clear();
-        type(*e.edtNome, QStringLiteral("Nova razão"));
         e.B_Grava->click();
         EXPECT_TRUE(e.isVisible());
         EXPECT_EQ(table->state(), DataSetState::Edit);
-        EXPECT_EQ(table->fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Nova razão"));
+        EXPECT_EQ(table->fieldByName(QStringLiteral("UF")).asString(), QStringLiteral("RJ"));
         EXPECT_FALSE(connection().inTransaction());
-        // Once the database accepts it, the same entries are saved.
-        exec(QStringLiteral("DROP TRIGGER RECUSA"));
+        // Once the name is there, the same entries are saved.
+        type(*e.edtNome, QStringLiteral("Nova razão"));
         e.B_Grava->click();
     });
     editor->AlteraRegistro(*table);
+    EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(names(), (QStringList{QStringLiteral("Nova razão"), QStringLiteral("Segunda")}));
+    EXPECT_EQ(committed(QStringLiteral("SELECT UF FROM TAURA_FIN.CIDADE WHERE CODIGO_CIDADE = 9001")),
+              QStringList{QStringLiteral("RJ")});
 }
 
 TEST_F(DetailGridTest, ASaveJoinsTheOpenTransactionAndCommitsIt)
 {
     connection().startTransaction();
-    exec(QStringLiteral("INSERT INTO ORDEM VALUES (2024, 9, 'Do chamador', NULL)"));
+    exec(QStringLiteral("INSERT INTO TAURA_FIN.CIDADE (CODIGO_CIDADE, NOME, UF) VALUES (9009, 'Do chamador', 'RJ')"));
     table->edit();
     table->fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Junto"));
     editor->MainTable = table.get();
     editor->Grava();
     EXPECT_FALSE(connection().inTransaction());
-    connection().close();
-    connection().open();
     EXPECT_EQ(names(), (QStringList{QStringLiteral("Junto"), QStringLiteral("Segunda"), QStringLiteral("Do chamador")}));
 }
 
@@ -271,18 +273,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExcluiRegistroWithoutAsking,
 
 TEST_F(DetailGridTest, AFailedDeleteBringsTheRowBackAndDropsTheOtherUnappliedChanges)
 {
-    exec(QStringLiteral("CREATE TRIGGER RECUSA BEFORE DELETE ON ORDEM BEGIN SELECT RAISE(ABORT, 'exclusão recusada'); END"));
+    // A delivery place in the first city: the database refuses to delete it.
+    admin(QStringLiteral("INSERT INTO TAURA_MAT.LOCAL_ENTREGA (SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL, CODIGO_CIDADE) "
+                         "VALUES (9001, 'Depósito', 9001)"));
     table->last();
     table->edit();
     table->fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Pendente"));
     table->post();
     table->first();
-    try {
-        editor->ExcluiRegistro(*table, false, 6);
-        FAIL() << "the delete should have failed";
-    } catch (const Error& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("exclusão recusada")));
-    }
+    EXPECT_THROW(editor->ExcluiRegistro(*table, false, 6), DatabaseError);
     EXPECT_FALSE(connection().inTransaction());
     EXPECT_FALSE(table->updatesPending());
     EXPECT_EQ(table->recordCount(), 2);
@@ -416,12 +415,17 @@ TEST_F(DetailGridTest, WindowAndControlsCarryTheirNamesCaptionsAndShortCuts)
     EXPECT_EQ(base.findChild<QMenu*>(QStringLiteral("Child_PopupMenu")), base.Child_PopupMenu);
 }
 
-TEST(UserRightsSql, IsTheErpPackageStatement)
+TEST_F(DetailGridTest, ReadsTheRightsWithTheErpPackageStatement)
 {
-    EXPECT_EQ(userRightsSql(),
+    rights(1, 0, 0);
+    recorder.clear();
+    editor->NovoRegistro(*table);
+    ASSERT_EQ(recorder.statements().size(), 1u);
+    EXPECT_EQ(recorder.statements()[0].sql,
               QStringLiteral("SELECT NVL(taura.pkg_taura.get_NO_INSERT,0) NO_INSERT, "
                              "NVL(taura.pkg_taura.get_NO_UPDATE,0) NO_UPDATE, "
                              "NVL(taura.pkg_taura.get_NO_DELETE,0) NO_DELETE from DUAL"));
+    EXPECT_EQ(modals.shownCount(kEditorClass), 0);
 }
 
 }  // namespace

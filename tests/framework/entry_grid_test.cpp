@@ -19,18 +19,15 @@ protected:
     void SetUp() override
     {
         FrameworkFixture::SetUp();
-        exec(QStringLiteral("CREATE TABLE ORDEM (ANO NUMBER(4), NUMERO NUMBER(8), NOME VARCHAR2(40), "
-                            "PRIMARY KEY (ANO, NUMERO))"));
         form = std::make_unique<TCF_EntryGridXE>();
-        form->MainTable->setSql(QStringLiteral("SELECT ANO, NUMERO, NOME FROM ORDEM ORDER BY NUMERO"));
-        form->MainTable->setUpdateTable(QStringLiteral("ORDEM"));
+        form->MainTable->setSql(kCities);
+        form->MainTable->setUpdateTable(QStringLiteral("TAURA_FIN.CIDADE"));
     }
 
-    void addRows(int count)
-    {
-        for (int i = 1; i <= count; ++i)
-            exec(QStringLiteral("INSERT INTO ORDEM VALUES (2025, %1, 'Ordem %1')").arg(i));
-    }
+    void addRows(int count) { addCities(9001, 9000 + count); }
+
+    static inline const QString kCities = QStringLiteral(
+        "SELECT CODIGO_CIDADE, NOME, UF FROM TAURA_FIN.CIDADE WHERE CODIGO_CIDADE > 9000 ORDER BY CODIGO_CIDADE");
 
     struct States {
         bool novo, altera, exclui, imprime;
@@ -107,8 +104,8 @@ TEST_F(EntryGridTest, PostingAFirstRowEnables)
     form->MainTable->open();
     ASSERT_FALSE(buttons().altera);
     form->MainTable->insert();
-    form->MainTable->fieldByName(QStringLiteral("ANO")).setAsInteger(2025);
-    form->MainTable->fieldByName(QStringLiteral("NUMERO")).setAsInteger(1);
+    form->MainTable->fieldByName(QStringLiteral("CODIGO_CIDADE")).setAsInteger(9001);
+    form->MainTable->fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Campinas"));
     form->MainTable->post();
     const States s = buttons();
     EXPECT_TRUE(s.altera);
@@ -148,7 +145,7 @@ public:
     void MainTableAfterOpen(Query& DataSet) override
     {
         TCF_EntryGridXE::MainTableAfterOpen(DataSet);
-        SetFlagKey(DataSet, {QStringLiteral("ANO"), QStringLiteral("NUMERO")});
+        SetFlagKey(DataSet, {QStringLiteral("CODIGO_CIDADE")});
         ++opened;
     }
     int opened = 0;
@@ -158,11 +155,11 @@ TEST_F(EntryGridTest, ADescendantChainsTheAfterOpenHandler)
 {
     addRows(1);
     TF_Browser browser;
-    browser.MainTable->setSql(QStringLiteral("SELECT ANO, NUMERO, NOME FROM ORDEM"));
+    browser.MainTable->setSql(kCities);
     browser.MainTable->open();
     EXPECT_EQ(browser.opened, 1);
     EXPECT_TRUE(browser.btnAltera->isEnabled());
-    EXPECT_TRUE(browser.MainTable->fieldByName(QStringLiteral("NUMERO")).inKey());
+    EXPECT_TRUE(browser.MainTable->fieldByName(QStringLiteral("CODIGO_CIDADE")).inKey());
     EXPECT_FALSE(browser.MainTable->fieldByName(QStringLiteral("NOME")).inWhere());
 }
 
@@ -203,6 +200,21 @@ TEST_F(EntryGridTest, WindowAndControlsCarryTheirNamesCaptionsAndHints)
     EXPECT_NE(form->findChild<Query*>(QStringLiteral("qryEmpresa")), nullptr);
     EXPECT_TRUE(form->qryEmpresa->sqlText().contains(QStringLiteral("taura.permissao_empresa(codigo_empresa) = 1")));
     EXPECT_EQ(form->dsEmpresa->dataSet(), form->qryEmpresa);
+}
+
+TEST_F(EntryGridTest, TheCompanyListHoldsTheCompaniesTheUserMayWorkWith)
+{
+    const int allowed = fx.company({.razaoSocial = QStringLiteral("Filial Permitida")});
+    fx.company({.razaoSocial = QStringLiteral("Filial Alheia"), .allowUser = false});
+    form->qryEmpresa->open();
+    QStringList names;
+    for (form->qryEmpresa->first(); !form->qryEmpresa->eof(); form->qryEmpresa->next())
+        names << form->qryEmpresa->fieldByName(QStringLiteral("DESC_EMPRESA_FATURAMENTO")).asString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Filial Permitida")));
+    EXPECT_FALSE(names.contains(QStringLiteral("Filial Alheia")));
+    ASSERT_TRUE(form->qryEmpresa->locate(QStringLiteral("CODIGO_EMPRESA"), {Variant(std::int64_t(allowed))}));
+    EXPECT_EQ(form->qryEmpresa->fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString(),
+              QStringLiteral("( %1) Filial Permitida").arg(allowed, 2, 10, QChar(u'0')));  // TO_CHAR's sign blank
 }
 
 TEST_F(EntryGridTest, SairClosesTheWindow)

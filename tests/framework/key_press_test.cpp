@@ -103,6 +103,7 @@ TEST_F(DetailFormKeys, EnterInAnEditMovesToTheNextField)
 TEST_F(DetailFormKeys, EnterInAMemoBreaksTheLine)
 {
     editor->edtObservacao->setFocus();
+    editor->edtObservacao->clear();
     QTest::keyClicks(editor->edtObservacao, QStringLiteral("um"));
     QTest::keyClick(editor->edtObservacao, Qt::Key_Return);
     QTest::keyClicks(editor->edtObservacao, QStringLiteral("dois"));

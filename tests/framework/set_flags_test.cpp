@@ -13,11 +13,9 @@ protected:
     void SetUp() override
     {
         FrameworkFixture::SetUp();
-        exec(QStringLiteral("CREATE TABLE ORDEM (ANO_ORDEM_COMPRA NUMBER(4), NUMERO_ORDEM_COMPRA NUMBER(8), "
-                            "SITUACAO_COMPRA VARCHAR2(30), RAZAO_SOCIAL_FORNECEDOR VARCHAR2(60))"));
-        exec(QStringLiteral("INSERT INTO ORDEM VALUES (2025, 57, 'Pendente', 'Fornecedor')"));
+        fx.order({.numero = 57});
         query = std::make_unique<Query>(&connection());
-        query->setSql(QStringLiteral("SELECT * FROM ORDEM"));
+        query->setSql(QStringLiteral("SELECT V.* FROM TAURA_MAT.V_ORDEM_COMPRA_DIRETA V"));
         query->open();
     }
 
@@ -72,21 +70,27 @@ TEST_F(SetFlagsTest, AMissingNameRaisesAndStopsThere)
     EXPECT_EQ(flags("RAZAO_SOCIAL_FORNECEDOR"), kDefault);
 }
 
-TEST_F(SetFlagsTest, OnlyTheKeyFindsTheRowWhenItIsWritten)
+TEST_F(SetFlagsTest, OnlyTheKeyFindsTheRowAndNoWriteFieldsStayOutOfTheUpdate)
 {
-    // A field left out of the where set must not stop the update from finding the row.
-    TCF_Global_FormXE::SetFlagKey(*query, {QStringLiteral("ANO_ORDEM_COMPRA"), QStringLiteral("NUMERO_ORDEM_COMPRA")});
-    TCF_Global_FormXE::SetFlagField(*query, {QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")}, {});
-    query->setUpdateTable(QStringLiteral("ORDEM"));
-    query->setCachedUpdates(true);
-    query->edit();
-    query->fieldByName(QStringLiteral("SITUACAO_COMPRA")).setAsString(QStringLiteral("Aprovado"));
-    query->fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).setAsString(QStringLiteral("Outro"));
-    query->post();
-    query->applyUpdates();
-    EXPECT_EQ(column(QStringLiteral("SELECT SITUACAO_COMPRA FROM ORDEM")), QStringList{QStringLiteral("Aprovado")});
-    EXPECT_EQ(column(QStringLiteral("SELECT RAZAO_SOCIAL_FORNECEDOR FROM ORDEM")),
-              QStringList{QStringLiteral("Fornecedor")});
+    // A field left out of the where set must not stop the update from finding the row, and a
+    // field without flags is never written (here a description the table does not own).
+    addCities(9001, 9001);
+    Query cities(&connection());
+    cities.setSql(QStringLiteral("SELECT CODIGO_CIDADE, NOME, UF FROM TAURA_FIN.CIDADE WHERE CODIGO_CIDADE = 9001"));
+    cities.setUpdateTable(QStringLiteral("TAURA_FIN.CIDADE"));
+    cities.setCachedUpdates(true);
+    cities.open();
+    TCF_Global_FormXE::SetFlagKey(cities, {QStringLiteral("CODIGO_CIDADE")});
+    TCF_Global_FormXE::SetFlagField(cities, {QStringLiteral("UF")}, {});
+    cities.edit();
+    cities.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Campinas"));
+    cities.fieldByName(QStringLiteral("UF")).setAsString(QStringLiteral("RJ"));
+    cities.post();
+    cities.applyUpdates();
+    EXPECT_EQ(committed(QStringLiteral("SELECT NOME FROM TAURA_FIN.CIDADE WHERE CODIGO_CIDADE = 9001")),
+              QStringList{QStringLiteral("Campinas")});
+    EXPECT_EQ(committed(QStringLiteral("SELECT UF FROM TAURA_FIN.CIDADE WHERE CODIGO_CIDADE = 9001")),
+              QStringList{QStringLiteral("SP")});
 }
 
 }  // namespace
