@@ -1,41 +1,16 @@
 #include "module/deployment_settings.h"
 
 #include "platform/core/errors.h"
+#include "scoped_env.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace erp {
 namespace {
 
-// Sets or unsets an environment variable for the test's lifetime, then restores it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<QByteArray> value) : name_(name)
-    {
-        if (qEnvironmentVariableIsSet(name))
-            saved_ = qgetenv(name);
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (saved_)
-            qputenv(name_, *saved_);
-        else
-            qunsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<QByteArray> saved_;
-};
+using test::ScopedEnv;
 
 class DeploymentSettingsTest : public ::testing::Test {
 protected:

@@ -1,0 +1,190 @@
+#include "module/helpers.h"
+#include "module_session_fixture.h"
+#include "platform/core/errors.h"
+#include "platform/data/query.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace erp {
+namespace {
+
+using test::ModuleSessionTest;
+using test::ScopedEnv;
+
+void addCompanyTo(erpdb::testing::ErpFixture& fx, int codigo)
+{
+    erpdb::testing::CompanyRow row;
+    row.codigo = codigo;
+    fx.company(row);
+}
+
+const QString kSetEmpresa = QStringLiteral("BEGIN TAURA.PKG_TAURA.SET_EMPRESA(:empresa); END;");
+
+TEST_F(ModuleSessionTest, OpeningRunsRoleNationalSettingsAndCompanyInOrder)
+{
+    library.connect(block(QStringLiteral("1")));
+
+    ASSERT_TRUE(library.DBXConnection.connected());
+    EXPECT_EQ(recorder.texts(), (QStringList{QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY ******"),
+                                             QStringLiteral("BEGIN TAURA.SET_NLS_PARAMETERS; END;"),
+                                             kSetEmpresa}));
+    const MonitoredStatement& company = recorder.statements().at(2);
+    ASSERT_EQ(company.params.size(), 1u);
+    EXPECT_EQ(company.params[0].value.type(), Variant::Type::Double);
+    EXPECT_EQ(company.params[0].value, Variant(1.0));
+    EXPECT_EQ(EmpresaAtual(), Variant(std::int32_t{1}));
+}
+
+TEST_F(ModuleSessionTest, NoSecretReachesTheMonitor)
+{
+    library.connect(block());
+    const QString seen = monitorText();
+    EXPECT_FALSE(seen.contains(fx.rolePassword()));
+    EXPECT_FALSE(seen.contains(fx.password(QStringLiteral("COMPRADOR"))));
+}
+
+TEST_F(ModuleSessionTest, OfflineModeRunsNoSetUpStatement)
+{
+    library.setEPDVOFFLine(true);
+    library.connect(block());
+    EXPECT_TRUE(library.DBXConnection.connected());
+    EXPECT_TRUE(recorder.statements().empty()) << recorder.texts().join(u'\n').toStdString();
+}
+
+TEST_F(ModuleSessionTest, MainConnectionCarriesTheBlockAndTheOraDriver)
+{
+    library.connect(block(QStringLiteral("1")));
+    EXPECT_EQ(library.DBXConnection.param(QStringLiteral("DriverID")), QStringLiteral("Ora"));
+    EXPECT_EQ(library.DBXConnection.param(QStringLiteral("Database")), fx.path());
+    EXPECT_EQ(library.DBXConnection.param(QStringLiteral("User_Name")), QStringLiteral("COMPRADOR"));
+    EXPECT_EQ(library.DBXConnection.param(QStringLiteral("DEFAULT COMPANY")), QStringLiteral("1"));
+    EXPECT_FALSE(library.SQLconectionThreads.connected());
+}
+
+struct CompanyCase {
+    const char* name;
+    const char* defaultCompany;
+    double expected;
+};
+
+class DefaultCompanyTest : public ModuleSessionTest, public ::testing::WithParamInterface<CompanyCase> {};
+
+TEST_P(DefaultCompanyTest, SetsTheCompanyOfTheParameter)
+{
+    addCompanyTo(fx, 2);
+    library.connect(block(QString::fromUtf8(GetParam().defaultCompany)));
+    ASSERT_EQ(recorder.statements().size(), 3u);
+    EXPECT_EQ(recorder.statements()[2].params.at(0).value, Variant(GetParam().expected));
+    EXPECT_EQ(EmpresaAtual(), Variant(static_cast<std::int32_t>(GetParam().expected)));
+}
+
+const CompanyCase kCompanies[] = {
+    {"Digits", "2", 2},
+    {"Empty", "", 0},
+    {"NotANumber", "abc", 0},
+    {"Blank", " ", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Companies, DefaultCompanyTest, ::testing::ValuesIn(kCompanies),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModuleSessionTest, SetEmpresaChangesTheCompanyAndAReopenSetsItBack)
+{
+    addCompanyTo(fx, 2);
+    connect(QStringLiteral("1"));
+
+    library.SetEmpresa(2);
+    EXPECT_EQ(recorder.texts(), QStringList{kSetEmpresa});
+    EXPECT_EQ(EmpresaAtual(), Variant(std::int32_t{2}));
+
+    library.DBXConnection.close();
+    library.DBXConnection.open();
+    EXPECT_EQ(EmpresaAtual(), Variant(std::int32_t{1}));
+}
+
+TEST_F(ModuleSessionTest, MissingRolePasswordFailsTheConnectNamingTheSetting)
+{
+    ScopedEnv noRole(DeploymentSettings::kRolePasswordEnv, std::nullopt);
+    try {
+        library.connect(block());
+        FAIL() << "connected without a role password";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("RolePassword"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ERP_ROLE_PASSWORD"))) << e.what();
+    }
+    EXPECT_FALSE(library.DBXConnection.connected());
+}
+
+TEST_F(ModuleSessionTest, WrongRolePasswordFailsWithoutShowingIt)
+{
+    const QByteArray wrong = "WRONGROLEPASSWORD12345678901";
+    ScopedEnv badRole(DeploymentSettings::kRolePasswordEnv, wrong);
+    try {
+        library.connect(block());
+        FAIL() << "connected with a wrong role password";
+    } catch (const Error& e) {
+        EXPECT_FALSE(e.message().contains(QString::fromLatin1(wrong))) << e.what();
+    }
+    EXPECT_FALSE(library.DBXConnection.connected());
+    EXPECT_FALSE(monitorText().contains(QString::fromLatin1(wrong)));
+}
+
+TEST_F(ModuleSessionTest, WrongUserPasswordFails)
+{
+    ConnectionBlock b = block();
+    b.password = QStringLiteral("not-the-password");
+    EXPECT_THROW(library.connect(b), Error);
+    EXPECT_FALSE(library.DBXConnection.connected());
+}
+
+TEST_F(ModuleSessionTest, SecondConnectionCopiesTheMainParametersOnline)
+{
+    library.connect(block(QStringLiteral("1")));
+    library.SQLconectionThreadsBeforeConnect();
+    const ParamList& p = library.SQLconectionThreads.params();
+    EXPECT_EQ(p.value(QStringLiteral("Database")), fx.path());
+    EXPECT_EQ(p.value(QStringLiteral("DEFAULT COMPANY")), QStringLiteral("1"));
+    EXPECT_EQ(p.value(QStringLiteral("DriverID")), QStringLiteral("Ora"));
+    EXPECT_EQ(p.value(QStringLiteral("EnableBCD")), QStringLiteral("False"));
+    EXPECT_FALSE(p.contains(QStringLiteral("RowsetSize")));  // the whole list was replaced
+}
+
+TEST_F(ModuleSessionTest, SecondConnectionTakesTheOfflineSetInOfflineMode)
+{
+    ScopedEnv offline(DeploymentSettings::kOfflinePasswordEnv, QByteArray("abcdef0123456789"));
+    library.setEPDVOFFLine(true);
+    library.connect(block(QStringLiteral("1")));
+    library.SQLconectionThreadsBeforeConnect();
+    const ParamList& p = library.SQLconectionThreads.params();
+    EXPECT_EQ(p.value(QStringLiteral("DriverName")), QStringLiteral("Oracle (Core Lab)"));
+    EXPECT_EQ(p.value(QStringLiteral("ConnectionName")), QStringLiteral("Oracle (Core Lab)"));
+    EXPECT_EQ(p.value(QStringLiteral("LibraryName")), QStringLiteral("dbexpoda.dll"));
+    EXPECT_EQ(p.value(QStringLiteral("GetDriverFunc")), QStringLiteral("getSQLDriverORA"));
+    EXPECT_EQ(p.value(QStringLiteral("DATABASE")), fx.path());
+    EXPECT_EQ(p.value(QStringLiteral("USER_NAME")), QStringLiteral("TAURA$PDV"));
+    EXPECT_EQ(p.value(QStringLiteral("PASSWORD")), QStringLiteral("abcdef0123456789"));
+    EXPECT_EQ(p.value(QStringLiteral("DEFAULT COMPANY")), QStringLiteral("1"));
+    EXPECT_EQ(p.value(QStringLiteral("EnableBCD")), QStringLiteral("False"));
+    EXPECT_FALSE(library.SQLconectionThreads.connected());
+}
+
+TEST_F(ModuleSessionTest, OfflineSetWithoutItsPasswordNamesTheSetting)
+{
+    library.setEPDVOFFLine(true);
+    try {
+        library.SQLconectionThreadsBeforeConnect();
+        FAIL() << "no error for a missing offline password";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("OfflinePassword"))) << e.what();
+    }
+}
+
+TEST_F(ModuleSessionTest, LogFolderIsLogPDVBesideTheExecutable)
+{
+    EXPECT_EQ(TGlobal_Library::logFolder(),
+              QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("LogPDV")));
+}
+
+}  // namespace
+}  // namespace erp
