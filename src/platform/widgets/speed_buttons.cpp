@@ -23,21 +23,21 @@ void useGlyphTheme()
     (void)done;
 }
 
-QToolButton* addSpeedButton(QBoxLayout& strip, const SpeedButtonSpec& spec)
+QToolButton* addSpeedButton(QBoxLayout& strip, const SpeedButtonSpec& def)
 {
     useGlyphTheme();
     auto* button = new QToolButton(strip.parentWidget());  // owned by the strip's widget
-    button->setObjectName(spec.name);
-    button->setText(spec.caption);
-    button->setToolTip(spec.hint);
-    button->setAccessibleName(QString(spec.caption).remove(QLatin1Char('&')));
-    button->setAccessibleDescription(spec.hint);
+    button->setObjectName(def.name);
+    button->setText(def.caption);
+    button->setToolTip(def.hint);
+    button->setAccessibleName(QString(def.caption).remove(QLatin1Char('&')));
+    button->setAccessibleDescription(def.hint);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);  // speed buttons never take the focus
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFixedSize(spec.size);
+    button->setFixedSize(def.size);
     button->setIconSize(QSize(16, 16));
-    if (!spec.glyph.isEmpty()) button->setIcon(QIcon::fromTheme(spec.glyph));
+    if (!def.glyph.isEmpty()) button->setIcon(QIcon::fromTheme(def.glyph));
     QFont font = button->font();
     font.setBold(true);
     button->setFont(font);

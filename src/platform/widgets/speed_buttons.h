@@ -27,7 +27,7 @@ struct SpeedButtonSpec {
 };
 
 // Adds a flat button to the strip's layout; the strip (parent of the layout) owns it.
-QToolButton* addSpeedButton(QBoxLayout& strip, const SpeedButtonSpec& spec);
+QToolButton* addSpeedButton(QBoxLayout& strip, const SpeedButtonSpec& def);
 
 // A fixed gap in a strip, named like the separators of the windows ("Template_Separator2").
 QWidget* addSeparator(QBoxLayout& strip, const QString& name, int widthPx);

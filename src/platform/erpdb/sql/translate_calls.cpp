@@ -144,7 +144,7 @@ Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
             } else if (isAggregateName(name)) {
                 aggregateSeen_ = true;
             } else {
-                fail(e.pos, "ORA-30484", QStringLiteral("missing window specification for this function"));
+                fail(e.pos, "ORA-30484", QStringLiteral("missing window clause (OVER) for this function"));
             }
             ColumnInfo type = numberType();
             if ((name == QLatin1String("MIN") || name == QLatin1String("MAX")) && !a.empty()) {
