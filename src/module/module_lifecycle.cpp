@@ -1,7 +1,7 @@
 #include "module_lifecycle.h"
 
 #include "global_library.h"
-#include "lookup_dialogs.h"
+#include "framework/lookup/lookup_dialogs.h"
 #include "platform/core/errors.h"
 #include "platform/core/format_settings.h"
 
@@ -31,12 +31,10 @@ void destroy(T*& variable)
     delete std::exchange(variable, nullptr);
 }
 
+// The dialogs search on the session's main connection, which exists from load time on.
 void createLookupDialogs()
 {
-    if (!F_PesquisaGlobal7)
-        F_PesquisaGlobal7 = new TF_PesquisaGlobal7();
-    if (!F_PesquisaGlobalXE)
-        F_PesquisaGlobalXE = new TF_PesquisaGlobalXE();
+    lookup::createLookupDialogs(Global_Library ? &Global_Library->DBXConnection : nullptr);
 }
 
 }  // namespace
@@ -82,8 +80,7 @@ void libExit()
     Runtime& state = runtime();
     for (QPointer<QWidget>& window : std::exchange(state.windows, {}))
         delete window.data();
-    destroy(F_PesquisaGlobalXE);
-    destroy(F_PesquisaGlobal7);
+    lookup::destroyLookupDialogs();
     destroy(Global_Library);
     delete std::exchange(state.ownApplication, nullptr);
 }

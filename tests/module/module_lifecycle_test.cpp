@@ -1,6 +1,6 @@
 #include "module/entry_points.h"
 #include "module/global_library.h"
-#include "module/lookup_dialogs.h"
+#include "framework/lookup/lookup_dialogs.h"
 #include "module/main_window.h"
 #include "module/module_lifecycle.h"
 #include "platform/core/format_settings.h"
@@ -43,6 +43,9 @@ TEST_F(ModuleLifecycleTest, LoadCreatesTheSharedObjectsUnconnected)
     EXPECT_FALSE(Global_Library->SQLconectionThreads.connected());
     EXPECT_FALSE(Global_Library->ePDVOFFLine());
     EXPECT_FALSE(F_PesquisaGlobalXE->isVisible());
+    // Both dialogs search on the session's main connection.
+    EXPECT_EQ(F_PesquisaGlobal7->query.connection(), &Global_Library->DBXConnection);
+    EXPECT_EQ(F_PesquisaGlobalXE->query.connection(), &Global_Library->DBXConnection);
     EXPECT_FALSE(module::ownsApplication());
 }
 
