@@ -44,13 +44,12 @@ TCF_EntryGridXE::TCF_EntryGridXE(QWidget* AOwner) : TCF_Global_FormXE(AOwner)
     btnSair = speedButton(strip, "btnSair", "&Sair", "Fechar a janela", "system-log-out");
     connect(btnSair, &QToolButton::clicked, this, erp::guard([this] { btnSairClick(btnSair); }));
 
-    erp::useGlyphTheme();
     cxButton1 = new QToolButton(ToolBar1->parentWidget());
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
     cxButton1->setAutoRaise(true);
     cxButton1->setFocusPolicy(Qt::NoFocus);
     cxButton1->setFixedSize(38, 29);
-    cxButton1->setIcon(QIcon::fromTheme(QStringLiteral("view-refresh")));
+    cxButton1->setIcon(erp::glyphIcon(QStringLiteral("view-refresh")));
     cxButton1->setVisible(false);
     toolBarRow().addWidget(cxButton1, 0, Qt::AlignVCenter);
 

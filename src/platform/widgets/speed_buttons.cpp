@@ -8,19 +8,39 @@
 
 namespace erp {
 
+namespace {
+
+// Qt keeps theme texts and icon names (its icon cache) for the life of the process. The module
+// is a library that a host may unload, so they are copied to the heap: a QStringLiteral would
+// leave Qt pointing into the unloaded library's constants.
+QString heapCopy(const QString& text)
+{
+    return QString(text.constData(), text.size());
+}
+
+}  // namespace
+
 void useGlyphTheme()
 {
     static const bool done = [] {
+        const QString iconDir = heapCopy(QStringLiteral("/usr/share/icons"));
+        const QString theme = heapCopy(QStringLiteral("Tango"));
         QStringList paths = QIcon::themeSearchPaths();
-        if (!paths.contains(QStringLiteral("/usr/share/icons")))
-            paths << QStringLiteral("/usr/share/icons");
+        if (!paths.contains(iconDir))
+            paths << iconDir;
         QIcon::setThemeSearchPaths(paths);
-        QIcon::setFallbackThemeName(QStringLiteral("Tango"));
+        QIcon::setFallbackThemeName(theme);
         if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-            QIcon::setThemeName(QStringLiteral("Tango"));
+            QIcon::setThemeName(theme);
         return true;
     }();
     (void)done;
+}
+
+QIcon glyphIcon(const QString& name)
+{
+    useGlyphTheme();
+    return QIcon::fromTheme(heapCopy(name));
 }
 
 QToolButton* addSpeedButton(QBoxLayout& strip, const SpeedButtonSpec& def)
@@ -37,7 +57,7 @@ QToolButton* addSpeedButton(QBoxLayout& strip, const SpeedButtonSpec& def)
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setFixedSize(def.size);
     button->setIconSize(QSize(16, 16));
-    if (!def.glyph.isEmpty()) button->setIcon(QIcon::fromTheme(def.glyph));
+    if (!def.glyph.isEmpty()) button->setIcon(glyphIcon(def.glyph));
     QFont font = button->font();
     font.setBold(true);
     button->setFont(font);

@@ -9,6 +9,7 @@
 
 class QAction;
 class QBoxLayout;
+class QIcon;
 class QMenu;
 class QToolButton;
 class QWidget;
@@ -17,6 +18,9 @@ namespace erp {
 
 // Makes the glyph theme available; idempotent, called by the first button.
 void useGlyphTheme();
+
+// The theme's glyph of that name (e.g. "document-new"), the theme made available first.
+QIcon glyphIcon(const QString& name);
 
 struct SpeedButtonSpec {
     QString name;     // object name, e.g. "B_Novo"
