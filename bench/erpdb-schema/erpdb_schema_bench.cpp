@@ -11,6 +11,7 @@
 #include "platform/erpdb/schema/demo/demo_database.h"
 #include "platform/erpdb/schema/erp_database.h"
 #include "platform/erpdb/session.h"
+#include "platform/erpdb/session_impl.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -72,10 +73,17 @@ const QString kBrowse = QStringLiteral(
     "OR (V.ID_ORDEM_VENDA = DECODE(NVL(:ID_ORDEM_VENDA,0),0,V.ID_ORDEM_VENDA,:ID_ORDEM_VENDA) AND :ORIGEM = 'O')\n"
     "ORDER BY V.ANO_ORDEM_COMPRA DESC,\nV.NUMERO_ORDEM_COMPRA DESC");
 
-// The same rows hand-written for SQLite on the stored tables, with the filter the browser
-// means for mode "C".
-const char* kBrowseRaw = R"(
-SELECT 0, O.*,
+// The same rows hand-written for SQLite on the stored tables, in the view's column order, for
+// each of the browser's searches: ?1 company, ?2 and ?3 the period, ?4 the server's date,
+// ?5 the sales order.
+const char* kBrowseRawSelect = R"(
+SELECT 0, O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, O.SEQUENCIAL_ORDEM_COMPRA, O.NUMERO_ORDEM,
+  O.CODIGO_EMPRESA, O.CODIGO_FORNECEDOR, O.ID_CATEGORIA_COMPRA_DIRETA, O.CODIGO_INDICE, O.DATA_EMISSAO,
+  O.DATA_FATURAMENTO, O.PREVISAO_ENTREGA, O.PRAZO_ENTREGA, O.SEQUENCIAL_LOCAL_ENTREGA,
+  O.SEQUENCIAL_TRANSPORTADORA, O.TIPO_FRETE, O.FRETE, O.DESCONTO, O.TIPO_DESCONTO, O.DESCONTO2,
+  O.ACRESCIMOS, O.TIPO_ACRESCIMO, O.IPI, O.VALOR_TOTAL, O.ID_CONDICAO_PAGAMENTO_COMPRA, O.OBSERVACAO,
+  O.ORIGEM, O.ID_ORDEM_VENDA, O.DIRETA, O.WORKFLOW, O.APROVADO, O.DATA_APROVADO, O.ENVIADA, O.DATA_ENVIO,
+  O.USUARIO_CRIACAO, O.DATA_CRIACAO, O.ANO_PROCESSO, O.NUMERO_PROCESSO, O.VALOR_DESCONTOS, O.VALOR_ACRESCIMOS,
   CASE WHEN O.APROVADO = 'S' AND O.ENVIADA = 1 THEN
          CASE WHEN O.PREVISAO_ENTREGA < ?4 AND EXISTS (SELECT 1 FROM "TAURA_MAT.ITEM_COMPRA" IC
                 WHERE IC.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA AND IC.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA
@@ -98,8 +106,126 @@ LEFT JOIN "TAURA_MAT.CATEGORIA_COMPRA_DIRETA" C ON C.ID_CATEGORIA_COMPRA_DIRETA 
 LEFT JOIN "TAURA_FIN.INDICE" I ON I.CODIGO_INDICE = O.CODIGO_INDICE
 LEFT JOIN "TAURA_MAT.LOCAL_ENTREGA" L ON L.SEQUENCIAL_LOCAL_ENTREGA = O.SEQUENCIAL_LOCAL_ENTREGA
 LEFT JOIN "TAURA_VEN.TRANSPORTADORA" T ON T.SEQUENCIAL_TRANSPORTADORA = O.SEQUENCIAL_TRANSPORTADORA
-WHERE O.DIRETA = 1 AND O.CODIGO_EMPRESA = ?1 AND O.DATA_EMISSAO BETWEEN ?2 AND ?3
-ORDER BY O.ANO_ORDEM_COMPRA DESC, O.NUMERO_ORDEM_COMPRA DESC)";
+)";
+const char* kBrowseRawOrder = " ORDER BY O.ANO_ORDEM_COMPRA DESC, O.NUMERO_ORDEM_COMPRA DESC";
+
+// The browser's searches: a company's 30 days, the purchases of one sales order ("O" mode),
+// and every company's 30 days (company 0).
+enum class Search { Company, SalesOrder, AllCompanies };
+
+struct SearchCase {
+    QString name;
+    BindList binds;
+    QByteArray rawSql;
+};
+
+// A sales order with purchase orders in the demo data, the first one by number.
+double demoSalesOrder(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT MIN(ID_ORDEM_VENDA) FROM \"TAURA_MAT.ORDEM_COMPRA\"", -1, &st, nullptr);
+    double id = 0;
+    if (sqlite3_step(st) == SQLITE_ROW) id = sqlite3_column_double(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return id;
+}
+
+SearchCase searchCase(Search search)
+{
+    const TDateTime today = kToday.datePart();
+    BindList binds{{QStringLiteral("CODIGO_EMPRESA"), 1.0},
+                   {QStringLiteral("DATA_INICIAL"), today.addDays(-30)},
+                   {QStringLiteral("DATA_FINAL"), today},
+                   {QStringLiteral("ORIGEM"), QStringLiteral("C")},
+                   {QStringLiteral("ID_ORDEM_VENDA"), 0.0}};
+    QByteArray where = " WHERE O.DIRETA = 1 AND O.CODIGO_EMPRESA = ?1 AND O.DATA_EMISSAO BETWEEN ?2 AND ?3";
+    QString name = QStringLiteral("company 1, 30 days");
+    if (search == Search::SalesOrder) {
+        binds[3].value = QStringLiteral("O");
+        binds[4].value = demoSalesOrder(demo().path);
+        where = " WHERE O.DIRETA = 1 AND O.ID_ORDEM_VENDA = ?5";
+        name = QStringLiteral("one sales order");
+    } else if (search == Search::AllCompanies) {
+        binds[0].value = 0.0;
+        where = " WHERE O.DIRETA = 1 AND O.DATA_EMISSAO BETWEEN ?2 AND ?3";
+        name = QStringLiteral("every company, 30 days");
+    }
+    return {name, binds, kBrowseRawSelect + where + kBrowseRawOrder};
+}
+
+// Binds a raw search's parameters from its engine binds.
+void bindRaw(sqlite3_stmt* st, const BindList& binds)
+{
+    sqlite3_bind_double(st, 1, binds[0].value.toDouble());
+    sqlite3_bind_double(st, 2, binds[1].value.toDateTime().days);
+    sqlite3_bind_double(st, 3, binds[2].value.toDateTime().days);
+    sqlite3_bind_double(st, 4, kToday.datePart().days);
+    sqlite3_bind_double(st, 5, binds[4].value.toDouble());
+}
+
+// One value as text, the same for the engine's typed value and SQLite's stored one.
+QString comparable(const Variant& v)
+{
+    switch (v.type()) {
+    case Variant::Type::Null:
+    case Variant::Type::Empty: return QStringLiteral("NULL");
+    case Variant::Type::Text: return QLatin1Char('\'') + v.toString();
+    case Variant::Type::DateTime: return QString::number(v.toDateTime().days, 'g', 17);
+    default: return QString::number(v.toDouble(), 'g', 17);
+    }
+}
+
+QString comparable(sqlite3_stmt* st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_NULL: return QStringLiteral("NULL");
+    case SQLITE_TEXT:
+        return QLatin1Char('\'') + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                                     sqlite3_column_bytes(st, c));
+    default: return QString::number(sqlite3_column_double(st, c), 'g', 17);
+    }
+}
+
+// Runs both sides once and compares their rows, value by value, in order. Empty when equal.
+QString compareSides(Session& s, sqlite3* db, const SearchCase& search)
+{
+    const ResultSet engine = s.query(kBrowse, search.binds);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, search.rawSql.constData(), -1, &st, nullptr);
+    bindRaw(st, search.binds);
+    QString problem;
+    std::size_t row = 0;
+    while (problem.isEmpty() && sqlite3_step(st) == SQLITE_ROW) {
+        if (row >= engine.rows.size()) {
+            problem = QStringLiteral("the engine returned %1 rows, raw SQLite more").arg(engine.rows.size());
+            break;
+        }
+        const auto& values = engine.rows[row];
+        if (int(values.size()) != sqlite3_column_count(st))
+            problem = QStringLiteral("%1 columns against %2").arg(values.size()).arg(sqlite3_column_count(st));
+        for (int c = 0; problem.isEmpty() && c < int(values.size()); ++c)
+            if (comparable(values[size_t(c)]) != comparable(st, c))
+                problem = QStringLiteral("row %1, column %2: %3 against %4")
+                              .arg(row)
+                              .arg(engine.columns[size_t(c)].name, comparable(values[size_t(c)]), comparable(st, c));
+        ++row;
+    }
+    if (problem.isEmpty() && row != engine.rows.size())
+        problem = QStringLiteral("the engine returned %1 rows, raw SQLite %2").arg(engine.rows.size()).arg(row);
+    if (problem.isEmpty() && row == 0) problem = QStringLiteral("no rows: the search finds nothing to compare");
+    sqlite3_finalize(st);
+    return problem;
+}
+
+std::unique_ptr<Session> buyerSession()
+{
+    Demo& d = demo();
+    const schema::Account& buyer = d.credentials.users.front();
+    return schema::openErpSession(d.path, buyer.name, buyer.password, d.credentials.rolePassword, 1);
+}
 
 void BM_DemoCreate(benchmark::State& state)
 {
@@ -144,41 +270,61 @@ void BM_RawOrderInsert(benchmark::State& state)
 }
 BENCHMARK(BM_RawOrderInsert)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The browser's statement through the engine, rows read into memory as the data layer reads
+// them. The first run of each search checks that both sides return the same rows.
 void BM_BrowseEngine(benchmark::State& state)
 {
-    Demo& d = demo();
-    const schema::Account& buyer = d.credentials.users.front();
-    auto s = schema::openErpSession(d.path, buyer.name, buyer.password, d.credentials.rolePassword, 1);
+    const SearchCase search = searchCase(Search(state.range(0)));
+    auto s = buyerSession();
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(demo().path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        const QString problem = compareSides(*s, db, search);
+        sqlite3_close(db);
+        if (!problem.isEmpty()) {
+            state.SkipWithError(("engine and raw SQLite differ: " + problem).toStdString().c_str());
+            return;
+        }
+    }
     std::size_t rows = 0;
     for (auto _ : state) {
-        const ResultSet r = s->query(kBrowse, {{QStringLiteral("CODIGO_EMPRESA"), 1.0},
-                                               {QStringLiteral("DATA_INICIAL"), kToday.datePart().addDays(-30)},
-                                               {QStringLiteral("DATA_FINAL"), kToday.datePart()},
-                                               {QStringLiteral("ORIGEM"), QStringLiteral("C")},
-                                               {QStringLiteral("ID_ORDEM_VENDA"), 0.0}});
+        const ResultSet r = s->query(kBrowse, search.binds);
         rows = r.rows.size();
     }
     state.counters["rows"] = double(rows);
+    state.SetLabel((search.name + QStringLiteral(": ") + s->impl().queryPlan(kBrowse, search.binds).join(QStringLiteral("; ")))
+                       .toStdString());
 }
-BENCHMARK(BM_BrowseEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowseEngine)
+    ->Arg(int(Search::Company))
+    ->Arg(int(Search::SalesOrder))
+    ->Arg(int(Search::AllCompanies))
+    ->Unit(benchmark::kMillisecond);
 
+// The lower bound: the hand-written statement, every value read as its stored type.
 void BM_BrowseRawSqlite(benchmark::State& state)
 {
-    Demo& d = demo();
+    const SearchCase search = searchCase(Search(state.range(0)));
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(d.path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(QFile::encodeName(demo().path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, kBrowseRaw, -1, &st, nullptr);
+    sqlite3_prepare_v2(db, search.rawSql.constData(), -1, &st, nullptr);
     std::size_t rows = 0;
     for (auto _ : state) {
-        sqlite3_bind_int64(st, 1, 1);
-        sqlite3_bind_double(st, 2, kToday.datePart().days - 30);
-        sqlite3_bind_double(st, 3, kToday.datePart().days);
-        sqlite3_bind_double(st, 4, kToday.datePart().days);
+        bindRaw(st, search.binds);
         rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                benchmark::DoNotOptimize(sqlite3_column_value(st, c));
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
+                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
+                case SQLITE_TEXT:
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                    benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
+                    break;
+                default: break;
+                }
+            }
             ++rows;
         }
         sqlite3_reset(st);
@@ -186,7 +332,12 @@ void BM_BrowseRawSqlite(benchmark::State& state)
     sqlite3_finalize(st);
     sqlite3_close(db);
     state.counters["rows"] = double(rows);
+    state.SetLabel(search.name.toStdString());
 }
-BENCHMARK(BM_BrowseRawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowseRawSqlite)
+    ->Arg(int(Search::Company))
+    ->Arg(int(Search::SalesOrder))
+    ->Arg(int(Search::AllCompanies))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "session_impl.h"
 
 #include "block.h"
+#include "bound_plans.h"
 #include "ddl.h"
 #include "sql/oracle_format.h"
 #include "sql/parser.h"
@@ -308,7 +309,25 @@ std::shared_ptr<Prepared> SessionImpl::prepared(const QString& text)
                               || std::holds_alternative<sql::DeleteStmt>(st.body);
     if (!translatable) return nullptr;
     auto p = prepare(sql::translateStatement(st, *this));
+    if (auto* query = std::get_if<std::unique_ptr<sql::Query>>(&st.body)) {
+        std::vector<sql::FoldPoint> points = sql::findFoldPoints(**query);
+        if (!points.empty()) {
+            auto decisions = prepare(sql::translateDecisions(points, *this));
+            p->plans = std::make_shared<BoundPlans>(std::move(st), std::move(points), std::move(decisions));
+        }
+    }
     cache_.insert(text, p);
+    return p;
+}
+
+std::shared_ptr<Prepared> SessionImpl::planned(const QString& text, const BindLookup& lookup)
+{
+    auto p = prepared(text);
+    if (!p || p->translation.kind != sql::Translation::Kind::Query)
+        throw EngineError(QStringLiteral("ORA-24374"), QStringLiteral("the statement is no query"));
+    if (p->plans && bindPlanning) {
+        if (auto specialised = p->plans->choose(*this, lookup)) return specialised;
+    }
     return p;
 }
 
@@ -346,11 +365,26 @@ std::unique_ptr<Cursor> SessionImpl::runQuery(std::shared_ptr<Prepared> p, const
 std::unique_ptr<Cursor> SessionImpl::open(const QString& text, const BindList& binds)
 {
     StatementScope scope(*this);
-    auto p = prepared(text);
-    if (!p || p->translation.kind != sql::Translation::Kind::Query)
-        throw EngineError(QStringLiteral("ORA-24374"), QStringLiteral("the statement is no query"));
     QHash<QString, const Variant*> index;
-    return runQuery(std::move(p), hostBinds(binds, index));
+    const BindLookup lookup = hostBinds(binds, index);
+    return runQuery(planned(text, lookup), lookup);
+}
+
+QStringList SessionImpl::queryPlan(const QString& text, const BindList& binds)
+{
+    StatementScope scope(*this);
+    QHash<QString, const Variant*> index;
+    const BindLookup lookup = hostBinds(binds, index);
+    const auto p = planned(text, lookup);
+    auto st = erp::erpdb::prepare(db_.get(), "EXPLAIN QUERY PLAN " + p->translation.sql);
+    StatementReset reset(st.get());
+    bind(st.get(), p->translation.params, lookup);
+    QStringList plan;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+        plan << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 3)));
+    if (rc != SQLITE_DONE) raise(rc);
+    return plan;
 }
 
 qint64 SessionImpl::execute(const QString& text, const BindList& binds)

@@ -19,11 +19,14 @@
 
 namespace erp::erpdb {
 
+class BoundPlans;
+
 // A translated statement with its prepared SQLite statement, cached per session.
 struct Prepared {
     sql::Translation translation;
     StatementHandle statement;
     bool busy = false;
+    std::shared_ptr<BoundPlans> plans;  // a query that is planned again with its bind values
 };
 
 // Looks up the value of a bind by the name the translation gave it (host binds by upper-case
@@ -42,9 +45,16 @@ public:
     // --- statements ------------------------------------------------------------------------
     qint64 execute(const QString& text, const BindList& binds);
     std::unique_ptr<Cursor> open(const QString& text, const BindList& binds);
+    // SQLite's plan (EXPLAIN QUERY PLAN, one line per step) of a query run with these binds.
+    QStringList queryPlan(const QString& text, const BindList& binds);
+    // Queries are planned again with their bind values (bound_plans.h); off, they run as
+    // translated once. Tests compare the two.
+    bool bindPlanning = true;
 
     // A cached translation of a query or DML text (nullptr for other statements).
     std::shared_ptr<Prepared> prepared(const QString& text);
+    // The statement a query text runs as with these binds.
+    std::shared_ptr<Prepared> planned(const QString& text, const BindLookup& lookup);
     std::shared_ptr<Prepared> prepare(sql::Translation translation);
     // Binds and runs a DML translation; returns the rows it changed.
     qint64 runDml(Prepared& p, const BindLookup& lookup);

@@ -52,12 +52,13 @@ const Simple kSimple[] = {
 
 }  // namespace
 
-Emitted TranslatorImpl::decode(const Expr& e, Scope& scope)
+TranslatorImpl::DecodeParts TranslatorImpl::decodeParts(const Expr& e, Scope& scope, bool withResults)
 {
     // DECODE compares with null matching null, after converting the expression and each search
     // value to the first search value's type, as Oracle does.
     if (e.args.size() < 3)
         fail(e.pos, "ORA-00938", QStringLiteral("not enough arguments for function"));
+    DecodeParts d;
     Emitted subject = expr(*e.args[0], scope);
     Emitted firstSearch = expr(*e.args[1], scope);
     const DbType target = firstSearch.type.type;
@@ -66,24 +67,39 @@ Emitted TranslatorImpl::decode(const Expr& e, Scope& scope)
         if (isTextual(target) && x.type.type == DbType::Number) return asText(x);
         return x.sql;
     };
-    const QString subj = convert(subject);
-    QString sql = QStringLiteral("CASE");
-    ColumnInfo type;
+    d.subject = convert(subject);
     size_t k = 1;
     for (; k + 1 < e.args.size(); k += 2) {
         Emitted search = k == 1 ? firstSearch : expr(*e.args[k], scope);
+        d.searches << convert(search);
+        if (!withResults) continue;
         Emitted result = expr(*e.args[k + 1], scope);
-        if (type.type == DbType::Unknown) type = result.type;
-        sql += QLatin1String(" WHEN ") + subj + QLatin1String(" IS ") + convert(search)
-               + QLatin1String(" THEN ") + result.sql;
+        if (d.type.type == DbType::Unknown) d.type = result.type;
+        d.results.push_back(std::move(result));
     }
-    if (k < e.args.size()) {
-        Emitted other = expr(*e.args[k], scope);
-        if (type.type == DbType::Unknown) type = other.type;
-        sql += QLatin1String(" ELSE ") + other.sql;
+    if (withResults && k < e.args.size()) {
+        d.otherwise = expr(*e.args[k], scope);
+        if (d.type.type == DbType::Unknown) d.type = d.otherwise->type;
     }
-    type.name.clear();
-    return Emitted{sql + QLatin1String(" END"), type};
+    d.type.name.clear();
+    return d;
+}
+
+Emitted TranslatorImpl::decode(const Expr& e, Scope& scope)
+{
+    const DecodeParts d = decodeParts(e, scope, true);
+    if (const auto chosen = decided(e)) {
+        if (*chosen >= 0 && size_t(*chosen) < d.results.size())
+            return pick(e.args[2 + 2 * size_t(*chosen)].get(), d.results[size_t(*chosen)], d.type);
+        if (d.otherwise) return pick(e.args.back().get(), *d.otherwise, d.type);
+        return pick(nullptr, Emitted{}, d.type);
+    }
+    QString sql = QStringLiteral("CASE");
+    for (int k = 0; k < d.searches.size(); ++k)
+        sql += QLatin1String(" WHEN ") + d.subject + QLatin1String(" IS ") + d.searches[k] + QLatin1String(" THEN ")
+               + d.results[size_t(k)].sql;
+    if (d.otherwise) sql += QLatin1String(" ELSE ") + d.otherwise->sql;
+    return Emitted{sql + QLatin1String(" END"), d.type};
 }
 
 Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
@@ -164,6 +180,11 @@ Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
             if (a[0].type.type == DbType::Number && isTextual(a[1].type.type)) second = asNumber(a[1]);
             if (isTextual(a[0].type.type) && a[1].type.type == DbType::Number) second = asText(a[1]);
             type.name.clear();
+            if (const auto d = decided(e)) {
+                Emitted alternative = a[1];
+                alternative.sql = second;
+                return *d == kTrue ? pick(e.args[1].get(), alternative, type) : pick(e.args[0].get(), a[0], type);
+            }
             return Emitted{QLatin1String("IFNULL(") + a[0].sql + QLatin1String(", ") + second + QLatin1Char(')'), type};
         }
         if (name == QLatin1String("NVL2")) {
@@ -172,6 +193,8 @@ Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
             args(a);
             ColumnInfo type = a[1].type.type != DbType::Unknown ? a[1].type : a[2].type;
             type.name.clear();
+            if (const auto d = decided(e))
+                return *d == kTrue ? pick(e.args[2].get(), a[2], type) : pick(e.args[1].get(), a[1], type);
             return Emitted{QLatin1String("CASE WHEN ") + a[0].sql + QLatin1String(" IS NOT NULL THEN ") + a[1].sql
                                + QLatin1String(" ELSE ") + a[2].sql + QLatin1String(" END"),
                            type};

@@ -243,17 +243,22 @@ QString TranslatorImpl::select(const Select& s, Scope& scope, std::vector<Column
     if (s.distinct) sql += QLatin1String("DISTINCT ");
     sql += items.join(QLatin1String(", "));
     if (!from.isEmpty()) sql += QLatin1String(" FROM ") + from;
-    if (!where.empty()) {
-        QStringList parts;
-        for (const Expr* c : where) parts << expr(*c, scope).sql;
-        sql += QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND "));
+    QStringList whereParts;
+    bool never = false;
+    for (const Expr* c : where) {
+        const Emitted x = condition(*c, scope);
+        if (x.truth == Truth::True) continue;
+        never = never || x.truth == Truth::False;
+        whereParts << x.sql;
     }
+    if (never) whereParts = QStringList{QStringLiteral("0")};
+    if (!whereParts.isEmpty()) sql += QLatin1String(" WHERE ") + whereParts.join(QLatin1String(" AND "));
     if (!s.groupBy.empty()) {
         QStringList parts;
         for (const auto& g : s.groupBy) parts << expr(*g, scope).sql;
         sql += QLatin1String(" GROUP BY ") + parts.join(QLatin1String(", "));
     }
-    if (s.having) sql += QLatin1String(" HAVING ") + expr(*s.having, scope).sql;
+    if (s.having) sql += QLatin1String(" HAVING ") + condition(*s.having, scope).sql;
     const bool grouped = aggregateSeen_ || !s.groupBy.empty() || s.distinct;
     aggregateSeen_ = savedAggregate;
 
@@ -381,6 +386,7 @@ std::optional<Emitted> TranslatorImpl::column(const QStringList& parts, Scope& s
     if (!found) return std::nullopt;
     Emitted e;
     e.sql = quoteIdentifier(found->alias) + QLatin1Char('.') + quoteIdentifier(col);
+    e.column = e.sql;
     e.type = *info;
     e.type.name = col;
     return e;
@@ -455,6 +461,14 @@ QString TranslatorImpl::asText(const Emitted& e)
 
 Emitted TranslatorImpl::compare(const QString& op, Emitted a, Emitted b)
 {
+    // "col = DECODE(:X, 0, col, :X)" with :X = 0 compares a column with itself: true for every
+    // row where it is not null, which SQLite's planner reads better than the comparison.
+    auto plainColumn = [](const Emitted& x) {
+        return !x.column.isEmpty() && (x.sql == x.column || x.sql == QLatin1String("+(") + x.column + QLatin1Char(')'));
+    };
+    if ((a.chosen || b.chosen) && plainColumn(a) && plainColumn(b) && a.column == b.column
+        && (op == QLatin1String("=") || op == QLatin1String("<=") || op == QLatin1String(">=")))
+        return Emitted{QLatin1Char('(') + a.column + QLatin1String(" IS NOT NULL)"), numberType()};
     // Oracle compares a text with a number as numbers, and a text with a date as dates.
     const DbType ta = a.type.type;
     const DbType tb = b.type.type;
@@ -504,7 +518,28 @@ Emitted TranslatorImpl::subqueryValue(const Query& q, Scope& scope, const Pos& p
     return out;
 }
 
+std::optional<int> TranslatorImpl::decided(const Expr& e) const
+{
+    if (!facts_) return std::nullopt;
+    const auto it = facts_->constFind(&e);
+    if (it == facts_->constEnd()) return std::nullopt;
+    return *it;
+}
+
 Emitted TranslatorImpl::expr(const Expr& e, Scope& scope)
+{
+    // A settled predicate is still translated whole, so that it fails and numbers its binds
+    // as it does unsettled; its SQL is then the constant.
+    if (e.kind != ExprKind::Call && e.kind != ExprKind::Case) {
+        if (const auto d = decided(e)) {
+            plain(e, scope);
+            return truthConstant(*d == kTrue ? Truth::True : *d == kFalse ? Truth::False : Truth::Unknown);
+        }
+    }
+    return plain(e, scope);
+}
+
+Emitted TranslatorImpl::plain(const Expr& e, Scope& scope)
 {
     switch (e.kind) {
     case ExprKind::Number: return Emitted{e.text, numberType()};
@@ -520,8 +555,12 @@ Emitted TranslatorImpl::expr(const Expr& e, Scope& scope)
     case ExprKind::Star: return Emitted{QStringLiteral("*"), numberType()};
     case ExprKind::Unary: {
         Emitted a = expr(*e.args[0], scope);
-        if (e.text == QLatin1String("NOT"))
+        if (e.text == QLatin1String("NOT")) {
+            if (a.truth == Truth::True) return truthConstant(Truth::False);
+            if (a.truth == Truth::False) return truthConstant(Truth::True);
+            if (a.truth == Truth::Unknown) return a;
             return Emitted{QLatin1String("(NOT ") + a.sql + QLatin1Char(')'), numberType()};
+        }
         if (e.text == QLatin1String("+")) return a;
         return Emitted{QLatin1String("(-") + asNumber(a) + QLatin1Char(')'),
                        a.type.type == DbType::Unknown ? numberType() : a.type};
@@ -529,12 +568,8 @@ Emitted TranslatorImpl::expr(const Expr& e, Scope& scope)
     case ExprKind::Binary: {
         const QString& op = e.text;
         if (op == QLatin1String("||")) return concat(e, scope);
-        if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
-            Emitted a = expr(*e.args[0], scope);
-            Emitted b = expr(*e.args[1], scope);
-            return Emitted{QLatin1Char('(') + a.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + b.sql + QLatin1Char(')'),
-                           numberType()};
-        }
+        if (op == QLatin1String("AND") || op == QLatin1String("OR"))
+            return logic(op, expr(*e.args[0], scope), expr(*e.args[1], scope));
         if (op == QLatin1String("LIKE")) {
             Emitted a = expr(*e.args[0], scope);
             Emitted b = expr(*e.args[1], scope);
@@ -604,23 +639,35 @@ Emitted TranslatorImpl::expr(const Expr& e, Scope& scope)
     case ExprKind::ScalarQuery: return subqueryValue(*e.query, scope, e.pos);
     case ExprKind::Call: return call(e, scope);
     case ExprKind::Case: {
+        const std::optional<int> chosen = decided(e);
+        const Expr* chosenBranch = nullptr;
+        Emitted chosenValue;
         QString sql = QStringLiteral("CASE");
         size_t k = 0;
         ColumnInfo type;
         if (e.hasOperand) sql += QLatin1Char(' ') + expr(*e.args[k++], scope).sql;
         const size_t end = e.hasElse ? e.args.size() - 1 : e.args.size();
-        for (; k < end; k += 2) {
+        for (int branch = 0; k < end; k += 2, ++branch) {
             sql += QLatin1String(" WHEN ") + expr(*e.args[k], scope).sql;
             Emitted then = expr(*e.args[k + 1], scope);
             if (type.type == DbType::Unknown) type = then.type;
             sql += QLatin1String(" THEN ") + then.sql;
+            if (chosen && *chosen == branch) {
+                chosenBranch = e.args[k + 1].get();
+                chosenValue = then;
+            }
         }
         if (e.hasElse) {
             Emitted other = expr(*e.args.back(), scope);
             if (type.type == DbType::Unknown) type = other.type;
             sql += QLatin1String(" ELSE ") + other.sql;
+            if (chosen && *chosen == kOtherwise) {
+                chosenBranch = e.args.back().get();
+                chosenValue = other;
+            }
         }
         type.name.clear();
+        if (chosen) return pick(chosenBranch, chosenValue, type);
         return Emitted{sql + QLatin1String(" END"), type};
     }
     case ExprKind::Tuple: {
@@ -643,9 +690,10 @@ Emitted TranslatorImpl::expr(const Expr& e, Scope& scope)
 
 // --- entry points ---------------------------------------------------------------------------
 
-Translation translateQuery(const Query& query, Environment& env, const VariableScope* variables)
+Translation translateQuery(const Query& query, Environment& env, const VariableScope* variables,
+                           const BindFacts* facts)
 {
-    TranslatorImpl t(env, variables);
+    TranslatorImpl t(env, variables, facts);
     EmittedQuery q = t.query(query, nullptr);
     Translation out;
     out.kind = Translation::Kind::Query;
@@ -655,11 +703,12 @@ Translation translateQuery(const Query& query, Environment& env, const VariableS
     return out;
 }
 
-Translation translateStatement(const Statement& statement, Environment& env, const VariableScope* variables)
+Translation translateStatement(const Statement& statement, Environment& env, const VariableScope* variables,
+                               const BindFacts* facts)
 {
     if (const auto* q = std::get_if<std::unique_ptr<Query>>(&statement.body))
-        return translateQuery(**q, env, variables);
-    TranslatorImpl t(env, variables);
+        return translateQuery(**q, env, variables, facts);
+    TranslatorImpl t(env, variables, facts);
     return t.dml(statement);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/erpdb/catalog.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QStringList>
 #include <optional>
 
@@ -47,12 +48,17 @@ struct Translation {
     QString table;                    // DML: the qualified target
 };
 
+// The decisions of a statement's fold points for one set of bind values (bind_folding.h):
+// the point's node and what it settled on.
+using BindFacts = QHash<const Expr*, int>;
+
 // A query, INSERT, UPDATE or DELETE statement. A SELECT with INTO (in blocks) is translated
-// without its INTO clause.
+// without its INTO clause. With facts, the statement is specialised for the bind values that
+// gave them: valid only for binds that give the same decisions.
 Translation translateStatement(const Statement& statement, Environment& env,
-                               const VariableScope* variables = nullptr);
+                               const VariableScope* variables = nullptr, const BindFacts* facts = nullptr);
 Translation translateQuery(const Query& query, Environment& env,
-                           const VariableScope* variables = nullptr);
+                           const VariableScope* variables = nullptr, const BindFacts* facts = nullptr);
 // "SELECT e1, e2, ..." without FROM: how blocks evaluate expressions and conditions.
 // Conditions (predicates) are turned into 1 / 0 / NULL.
 Translation translateExpressions(const std::vector<const Expr*>& expressions, Environment& env,

@@ -2,9 +2,11 @@
 // The translator's working state, shared by its source files (expressions, calls, FROM lists
 // with the (+) outer join, DML). Internal to the engine.
 
+#include "bind_folding.h"
 #include "translator.h"
 
 #include <QHash>
+#include <cstdint>
 
 namespace erp::erpdb::sql {
 
@@ -26,9 +28,18 @@ struct Scope {
     bool rownumAllowed = false;  // ROWNUM in a select list
 };
 
+// A predicate settled by the bound values: its truth in Oracle's three-valued logic.
+enum class Truth : std::int8_t { Open, False, True, Unknown };
+
 struct Emitted {
+    Emitted() = default;
+    Emitted(QString sql_, ColumnInfo type_) : sql(std::move(sql_)), type(std::move(type_)) {}
+
     QString sql;
     ColumnInfo type;
+    Truth truth = Truth::Open;  // not Open: sql is the constant 0, 1 or NULL
+    QString column;             // a plain column reference: its SQL (sql may add a unary +)
+    bool chosen = false;        // the branch a DECODE, CASE or NVL settled on by the binds
 };
 
 struct EmittedQuery {
@@ -38,11 +49,19 @@ struct EmittedQuery {
 
 class TranslatorImpl {
 public:
-    TranslatorImpl(Environment& env, const VariableScope* variables) : env_(env), vars_(variables) {}
+    TranslatorImpl(Environment& env, const VariableScope* variables, const BindFacts* facts = nullptr)
+        : env_(env), vars_(variables), facts_(facts)
+    {
+    }
 
     EmittedQuery query(const Query& q, Scope* parent);
     Emitted expr(const Expr& e, Scope& scope);
+    // A condition whose row passes only when it is true (WHERE, HAVING): an unknown settled
+    // predicate counts as false there.
+    Emitted condition(const Expr& e, Scope& scope);
     Emitted call(const Expr& e, Scope& scope);
+    // What a fold point decides, as SQL giving the decision's number (see bind_folding.h).
+    QString decision(const Expr& e, FoldKind kind, Scope& scope);
     QString param(const QString& bindName);
     Translation dml(const Statement& st);
 
@@ -60,7 +79,23 @@ private:
     std::optional<Emitted> column(const QStringList& parts, Scope& scope, const Pos& pos);
     QString orderItems(const std::vector<OrderItem>& items, Scope& scope, bool compound,
                        const std::vector<ColumnInfo>* outputs);
+    Emitted plain(const Expr& e, Scope& scope);
     Emitted compare(const QString& op, Emitted a, Emitted b);
+    // AND / OR, simplified in three-valued logic when an operand is settled.
+    Emitted logic(const QString& op, Emitted a, Emitted b);
+    // The decision of a fold point when the translation is specialised for bind values.
+    std::optional<int> decided(const Expr& e) const;
+    // The branch a DECODE, CASE or NVL settled on (nullptr: none, the value is NULL), typed as
+    // the whole expression.
+    Emitted pick(const Expr* branch, Emitted value, const ColumnInfo& type);
+    struct DecodeParts {
+        QString subject;                  // converted to the first search value's type
+        QStringList searches;             // converted likewise
+        std::vector<Emitted> results;     // empty unless asked for
+        std::optional<Emitted> otherwise;
+        ColumnInfo type;
+    };
+    DecodeParts decodeParts(const Expr& e, Scope& scope, bool withResults);
     Emitted decode(const Expr& e, Scope& scope);
     Emitted concat(const Expr& e, Scope& scope);
     void flattenConcat(const Expr& e, std::vector<const Expr*>& out);
@@ -71,11 +106,14 @@ private:
 
     Environment& env_;
     const VariableScope* vars_;
+    const BindFacts* facts_;
     QHash<QString, int> paramIndex_;
     bool aggregateSeen_ = false;
 };
 
 bool isAggregateName(const QString& name);
+// The SQL constant of a settled predicate: 0, 1 or NULL.
+Emitted truthConstant(Truth truth);
 bool containsRownum(const Expr& e);
 bool containsOuterMark(const Expr& e);
 ColumnInfo numberType();
