@@ -1,6 +1,7 @@
 #include "module_lifecycle.h"
 
 #include "global_library.h"
+#include "module_variable.h"
 #include "framework/lookup/lookup_dialogs.h"
 #include "platform/core/errors.h"
 #include "platform/core/format_settings.h"
@@ -22,13 +23,6 @@ Runtime& runtime()
 {
     static Runtime state;
     return state;
-}
-
-// Clears the module-wide variable first, so that nothing reaches a half-destroyed object.
-template <class T>
-void destroy(T*& variable)
-{
-    delete std::exchange(variable, nullptr);
 }
 
 // The dialogs search on the session's main connection, which exists from load time on.

@@ -1,9 +1,10 @@
 #include "module/entry_points.h"
 #include "module/global_library.h"
 #include "framework/lookup/lookup_dialogs.h"
-#include "module/main_window.h"
 #include "module/module_lifecycle.h"
+#include "orders/browser/ordem_compra_direta.h"
 #include "platform/core/format_settings.h"
+#include "support/scripted_dialogs.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -75,7 +76,10 @@ TEST_F(ModuleLifecycleTest, LibExitDestroysInReverseOrderClearingEachVariableFir
 TEST_F(ModuleLifecycleTest, TwoNonModalOpeningsMakeTwoWindowsWithoutAClockCheck)
 {
     module::libraryLoad();
-    // Not connected: a clock check would need the server and fail.
+    // Not connected: a clock check would need the server and fail. Showing the window reads
+    // the server's date for its period, which fails into one error box per window.
+    test::ScriptedDialogs boxes;
+    boxes.expect(MsgResult::Ok).expect(MsgResult::Ok);
     module::Ex_F_OrdemCompraDireta(false);
     QPointer<TF_OrdemCompraDireta> first = F_OrdemCompraDireta;
     module::Ex_F_OrdemCompraDireta(false);
@@ -85,6 +89,8 @@ TEST_F(ModuleLifecycleTest, TwoNonModalOpeningsMakeTwoWindowsWithoutAClockCheck)
     EXPECT_NE(first.data(), second.data());
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(second->isVisible());
+    for (const MessageRequest& box : boxes.shown())
+        EXPECT_NE(box.kind, MsgKind::Warning) << box.text.toStdString();  // the clock warning
 
     first->close();  // closed by the user: hidden, not destroyed
     EXPECT_FALSE(first.isNull());

@@ -1,0 +1,278 @@
+// TF_OrdemCompraDireta: construction, layout and lifetime.
+#include "ordem_compra_direta.h"
+
+#include "module/helper_query.h"
+#include "orders/editor/ordem_compra_direta_detalhe.h"
+#include "orders/browser/session_handover.h"
+#include "orders/model/order_statements.h"
+#include "platform/data/data_source.h"
+#include "platform/data/query.h"
+#include "platform/widgets/data_date_edit.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/data_lookup_combo_box.h"
+#include "platform/widgets/event_guard.h"
+#include "platform/widgets/speed_buttons.h"
+
+#include <QBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QShowEvent>
+#include <QToolButton>
+
+TF_OrdemCompraDireta* F_OrdemCompraDireta = nullptr;
+
+namespace {
+
+// Widths in pixels of the list's columns; with the grid filling its width they are shares.
+struct Coluna {
+    const char* campo;
+    const char* titulo;
+    int largura;
+};
+constexpr Coluna kColunas[] = {
+    {"ANO_ORDEM_COMPRA", "Ano", 40},
+    {"NUMERO_ORDEM_COMPRA", "Número", 60},
+    {"NUMERO_ORDEM", "Documento", 80},
+    {"REDESPACHO", "Redespacho", 70},
+    {"DATA_EMISSAO", "Emissão", 75},
+    {"USUARIO_CRIACAO", "Usuário", 95},
+    {"SITUACAO_COMPRA", "Situação", 140},
+    {"PREVISAO_ENTREGA", "Previsão Entrega", 95},
+    {"LOCAL_ENTREGA", "Local Entrega", 150},
+    {"FRETE", "Frete", 80},
+    {"VALOR_TOTAL", "Valor Total", 100},
+};
+
+QString texto(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// A glyph of the theme, named by a text on the heap (the library may be unloaded while Qt
+// keeps its icon cache).
+QIcon glifo(const char* nome)
+{
+    erp::useGlyphTheme();
+    return QIcon::fromTheme(QString::fromLatin1(nome));
+}
+
+}  // namespace
+
+TF_OrdemCompraDireta::TF_OrdemCompraDireta(QWidget* AOwner) : TCF_EntryGridXE(AOwner)
+{
+    setObjectName(QStringLiteral("F_OrdemCompraDireta"));
+    setWindowTitle(QStringLiteral("Compra Direta"));
+    // The list wants room: the browser, unlike the base, may be resized and maximised.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    setMinimumSize(852, 466);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(1100, 600);
+
+    qryEmpresa->setSql(orders::sqlEmpresas());
+    MainTable->setSql(orders::sqlOrdemCompraDireta());
+    MainTable->setUpdateTable(orders::kTabelaOrdemCompra);
+    MainTable->paramByName(QStringLiteral("CODIGO_EMPRESA")).setDataType(erp::ParamType::Float);
+    MainTable->paramByName(QStringLiteral("DATA_INICIAL")).setDataType(erp::ParamType::DateTime);
+    MainTable->paramByName(QStringLiteral("DATA_FINAL")).setDataType(erp::ParamType::DateTime);
+    MainTable->paramByName(QStringLiteral("ORIGEM")).setDataType(erp::ParamType::String);
+    MainTable->paramByName(QStringLiteral("ID_ORDEM_VENDA")).setDataType(erp::ParamType::Float);
+    dsMainTable->setDataSet(MainTable);
+
+    Q_Parametros = new erp::Query(&erp::mainConnection(), this);
+    Q_Parametros->setObjectName(QStringLiteral("Q_Parametros"));
+    Q_Parametros->setSql(orders::sqlParametros());
+    Q_Parametros->paramByName(QStringLiteral("CODIGO_EMPRESA")).setDataType(erp::ParamType::Float);
+
+    qryPossuiItens_ = new erp::Query(&erp::mainConnection(), this);
+    qryPossuiItens_->setObjectName(QStringLiteral("qryPossuiItens"));
+    qryPossuiItens_->setSql(orders::sqlPossuiItens());
+    qryPossuiItens_->paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setDataType(erp::ParamType::Float);
+    qryPossuiItens_->paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setDataType(erp::ParamType::Float);
+
+    montaBarraFerramentas();
+    auto* area = new QVBoxLayout(ClientArea);
+    area->setContentsMargins(4, 4, 4, 4);
+    area->setSpacing(4);
+    montaFiltro(*ClientArea);
+    montaGrade(*ClientArea);
+    montaBotoesSelecao(*ClientArea);
+    ligaEventos();
+
+    FormCreate(this);
+}
+
+TF_OrdemCompraDireta::TF_OrdemCompraDireta(QWidget* AOwner, const QString& AServerName, const QString& AUserName,
+                                           const QString& APassword, const QString& ADefaultCompany)
+    : TF_OrdemCompraDireta((orders::assumeSessao(AServerName, AUserName, APassword, ADefaultCompany), AOwner))
+{
+    destroyGlobalLibrary = true;
+}
+
+TF_OrdemCompraDireta::~TF_OrdemCompraDireta()
+{
+    FormDestroy(this);
+    MainTable->afterInsert = nullptr;
+    MainTable->beforePost = nullptr;
+    if (F_OrdemCompraDireta == this)
+        F_OrdemCompraDireta = nullptr;
+}
+
+void TF_OrdemCompraDireta::FormCreate(QObject*)
+{
+    // The base's creation step ran in its constructor.
+    F_OrdemCompraDiretaDetalhe = new TF_OrdemCompraDiretaDetalhe(this);
+    OrigemOrdemCompra = QStringLiteral("C");
+    IdOrdemVenda = 0;
+    vCodEmpresa = 0;
+}
+
+void TF_OrdemCompraDireta::montaBarraFerramentas()
+{
+    QBoxLayout& strip = toolBarLayout();
+    // After Imprime, with its own divider, before the divider of Sair.
+    const int antesDeSair = strip.indexOf(Template_Separator3);
+    Template_Separator4 = erp::addSeparator(strip, QStringLiteral("Template_Separator4"), 8);
+    btnEnviarOrdemCompra = erp::addSpeedButton(
+        strip, {QStringLiteral("btnEnviarOrdemCompra"), QStringLiteral("En&viar O.C."),
+                QStringLiteral("Enviar a(s) orden(s) de compra do processo selecionado"), QString(), QSize(65, 40)});
+    btnEnviarOrdemCompra->setIcon(glifo("mail-forward"));
+    strip.removeWidget(Template_Separator4);
+    strip.removeWidget(btnEnviarOrdemCompra);
+    strip.insertWidget(antesDeSair, btnEnviarOrdemCompra);
+    strip.insertWidget(antesDeSair, Template_Separator4);
+}
+
+void TF_OrdemCompraDireta::montaFiltro(QWidget& area)
+{
+    auto* linha = new QHBoxLayout;
+    linha->setSpacing(6);
+    lblEmpresa = new QLabel(texto("Empresa"), &area);
+    lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
+    cmbEmpresa = new erp::DataLookupComboBox(&area);
+    cmbEmpresa->setObjectName(QStringLiteral("cmbEmpresa"));
+    cmbEmpresa->setList(dsEmpresa, QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("RAZAO_SOCIAL"));
+    cmbEmpresa->setMinimumWidth(320);
+    lblEmpresa->setBuddy(cmbEmpresa);
+
+    lblPeriodo = new QLabel(texto("Período"), &area);
+    lblPeriodo->setObjectName(QStringLiteral("lblPeriodo"));
+    edtDateInicial = new erp::DataDateEdit(&area);
+    edtDateInicial->setObjectName(QStringLiteral("edtDateInicial"));
+    edtDateFinal = new erp::DataDateEdit(&area);
+    edtDateFinal->setObjectName(QStringLiteral("edtDateFinal"));
+    for (erp::DataDateEdit* data : {edtDateInicial, edtDateFinal})
+        data->setFixedWidth(data->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+    lblPeriodo->setBuddy(edtDateInicial);
+
+    linha->addWidget(lblEmpresa);
+    linha->addWidget(cmbEmpresa);
+    linha->addSpacing(16);
+    linha->addWidget(lblPeriodo);
+    linha->addWidget(edtDateInicial);
+    linha->addWidget(edtDateFinal);
+    linha->addStretch(1);
+    static_cast<QBoxLayout*>(area.layout())->addLayout(linha);
+}
+
+void TF_OrdemCompraDireta::montaGrade(QWidget& area)
+{
+    cxGridPrincipal = new erp::DataGrid(&area);
+    cxGridPrincipal->setObjectName(QStringLiteral("cxGridPrincipal"));
+    cxGridPrincipal->setColumnsFill(true);
+
+    erp::GridColumn selecionado;
+    selecionado.name = QStringLiteral("cxGridPrincipalDBTVSELECIONADO");
+    selecionado.fieldName = QStringLiteral("SELECIONADO");
+    selecionado.width = 24;
+    selecionado.kind = erp::GridColumn::Kind::CheckBox;
+    selecionado.checkedValue = QStringLiteral("1");
+    selecionado.uncheckedValue = QStringLiteral("0");
+    selecionado.immediatePost = true;
+    selecionado.onValidate = [this](erp::GridColumn&, erp::GridValidation& v) {
+        cxGridPrincipalDBTVSELECIONADOPropertiesValidate(cxGridPrincipal, v.displayValue, v.errorText, v.error);
+    };
+    cxGridPrincipal->addColumn(std::move(selecionado));
+
+    for (const Coluna& c : kColunas) {
+        erp::GridColumn coluna;
+        coluna.fieldName = QString::fromLatin1(c.campo);
+        coluna.name = QStringLiteral("cxGridPrincipalDBTV") + coluna.fieldName;
+        coluna.caption = texto(c.titulo);
+        coluna.width = c.largura;
+        coluna.readOnly = true;
+        if (coluna.fieldName == QLatin1String("REDESPACHO"))
+            coluna.kind = erp::GridColumn::Kind::CheckBox;
+        cxGridPrincipal->addColumn(std::move(coluna));
+    }
+    erp::GridColumn sequencial;
+    sequencial.fieldName = QStringLiteral("SEQUENCIAL_ORDEM_COMPRA");
+    sequencial.name = QStringLiteral("cxGridPrincipalDBTVSEQUENCIAL_ORDEM_COMPRA");
+    sequencial.readOnly = true;
+    sequencial.visible = false;
+    cxGridPrincipal->addColumn(std::move(sequencial));
+
+    cxGridPrincipal->setDataSource(dsMainTable);
+    static_cast<QBoxLayout*>(area.layout())->addWidget(cxGridPrincipal, 1);
+}
+
+void TF_OrdemCompraDireta::montaBotoesSelecao(QWidget& area)
+{
+    auto* linha = new QHBoxLayout;
+    linha->setSpacing(2);
+    auto botao = [&](const char* nome, const char* dica, const char* glifoNome) {
+        auto* b = new QToolButton(&area);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setToolTip(texto(dica));
+        b->setAccessibleName(texto(dica));
+        b->setIcon(glifo(glifoNome));
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(26, 26);
+        linha->addWidget(b);
+        return b;
+    };
+    b_SelecionarTodos = botao("b_SelecionarTodos", "Selecionar Todos", "edit-select-all");
+    b_DesmarcarTodos = botao("b_DesmarcarTodos", "Desmarcar Todos", "edit-clear");
+    b_InverterSelecao = botao("b_InverterSelecao", "Inverter Seleção", "view-refresh");
+    linha->addStretch(1);
+    static_cast<QBoxLayout*>(area.layout())->addLayout(linha);
+}
+
+void TF_OrdemCompraDireta::ligaEventos()
+{
+    auto clique = [this](QToolButton* b, void (TF_OrdemCompraDireta::*handler)(QObject*)) {
+        connect(b, &QToolButton::clicked, this, erp::guard([this, b, handler] { (this->*handler)(b); }));
+    };
+    clique(btnNovo, &TF_OrdemCompraDireta::B_NovoClick);
+    clique(btnAltera, &TF_OrdemCompraDireta::B_AlteraClick);
+    clique(btnExclui, &TF_OrdemCompraDireta::B_ExcluiClick);
+    clique(btnLocaliza, &TF_OrdemCompraDireta::B_LocalizaClick);
+    clique(btnImprime, &TF_OrdemCompraDireta::B_PrintClick);
+    clique(btnEnviarOrdemCompra, &TF_OrdemCompraDireta::btnEnviarOrdemCompraClick);
+    clique(b_SelecionarTodos, &TF_OrdemCompraDireta::b_SelecionarTodosClick);
+    clique(b_DesmarcarTodos, &TF_OrdemCompraDireta::b_DesmarcarTodosClick);
+    clique(b_InverterSelecao, &TF_OrdemCompraDireta::b_InverterSelecaoClick);
+    cxGridPrincipal->onDblClick = [this] { erp::guarded([this] { B_AlteraClick(cxGridPrincipal); }); };
+    // The Empresa box's choice is the company list's current row.
+    cmbEmpresa->onCloseUp = [this] { erp::guarded([this] { selecionaEmpresa(cmbEmpresa->keyValue()); }); };
+
+    MainTable->afterInsert = [this](erp::Query& q) { MainTableAfterInsert(q); };
+    MainTable->beforePost = [this](erp::Query& q) { MainTableBeforePost(q); };
+}
+
+void TF_OrdemCompraDireta::showEvent(QShowEvent* event)
+{
+    TCF_EntryGridXE::showEvent(event);
+    // Restoring a minimised window is no new showing.
+    if (!event->spontaneous())
+        erp::guarded([this] { FormShow(this); });
+}
+
+void TF_OrdemCompraDireta::FormDestroy(QObject*)
+{
+    if (F_OrdemCompraDiretaDetalhe && F_OrdemCompraDiretaDetalhe->parent() == this)
+        delete std::exchange(F_OrdemCompraDiretaDetalhe, nullptr);
+    if (destroyGlobalLibrary)
+        orders::liberaSessao();
+}

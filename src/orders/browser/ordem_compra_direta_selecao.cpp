@@ -1,0 +1,178 @@
+// TF_OrdemCompraDireta: ticking orders, alone and in bulk, storing the ticked ones and the send.
+#include "ordem_compra_direta.h"
+
+#include "module/helpers.h"
+#include "platform/core/errors.h"
+#include "platform/data/query.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/dialog_service.h"
+
+namespace {
+
+const QString kSelecionado = QStringLiteral("SELECIONADO");
+const QString kNumero = QStringLiteral("NUMERO_ORDEM_COMPRA");
+const QString kAno = QStringLiteral("ANO_ORDEM_COMPRA");
+constexpr std::int32_t kChaveNumeros = 20;
+constexpr std::int32_t kChaveAnos = 21;
+
+// Holds the grid's display updates while it lives.
+class ControlesSuspensos {
+public:
+    explicit ControlesSuspensos(erp::Query& q) : q_(q) { q_.disableControls(); }
+    ~ControlesSuspensos() { q_.enableControls(); }
+    ControlesSuspensos(const ControlesSuspensos&) = delete;
+    ControlesSuspensos& operator=(const ControlesSuspensos&) = delete;
+
+private:
+    erp::Query& q_;
+};
+
+}  // namespace
+
+orders::SelecaoOrdem TF_OrdemCompraDireta::fatosLinhaAtual()
+{
+    erp::Query& q = *MainTable;
+    orders::SelecaoOrdem fatos;
+    fatos.situacao = q.fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString();
+    fatos.previsaoEntrega = q.fieldByName(QStringLiteral("PREVISAO_ENTREGA")).asFloat();
+    fatos.possuiItens = possuiItens(q.fieldByName(kAno).asFloat(), q.fieldByName(kNumero).asFloat());
+    return fatos;
+}
+
+bool TF_OrdemCompraDireta::possuiItens(double anoOrdemCompra, double numeroOrdemCompra)
+{
+    erp::Query& q = *qryPossuiItens_;
+    q.close();
+    q.paramByName(kAno).setAsFloat(anoOrdemCompra);
+    q.paramByName(kNumero).setAsFloat(numeroOrdemCompra);
+    q.open();
+    const bool existe = !q.isEmpty();
+    q.close();
+    return existe;
+}
+
+void TF_OrdemCompraDireta::cxGridPrincipalDBTVSELECIONADOPropertiesValidate(QObject*, erp::Variant& DisplayValue,
+                                                                              QString& ErrorText, bool& Error)
+{
+    if (DisplayValue.toString() != QLatin1String("1"))
+        return;  // unticking is always accepted
+    if (const std::optional<QString> recusa = orders::recusaSelecao(fatosLinhaAtual())) {
+        Error = true;
+        ErrorText = *recusa;
+    }
+}
+
+void TF_OrdemCompraDireta::SelecionaTodos(int selecao)
+{
+    const QString alvo = QString::number(selecao);
+    marcaLinhas([&](const QString& atual) -> std::optional<int> {
+        if (atual == alvo)
+            return std::nullopt;
+        return selecao;
+    });
+}
+
+void TF_OrdemCompraDireta::InverterSelecao()
+{
+    marcaLinhas([](const QString& atual) -> std::optional<int> { return atual == QLatin1String("1") ? 0 : 1; });
+}
+
+void TF_OrdemCompraDireta::marcaLinhas(const std::function<std::optional<int>(const QString& atual)>& novoValor)
+{
+    erp::Query& q = *MainTable;
+    if (!q.active())
+        return;
+    ControlesSuspensos suspensos(q);
+    const int registro = q.recNo();
+    // Whatever happens: back to the remembered row.
+    struct Volta {
+        erp::Query& q;
+        int registro;
+        ~Volta()
+        {
+            if (q.active() && !q.isEmpty() && registro > 0 && !erp::isEditing(q.state()))
+                q.setRecNo(registro);
+        }
+    } volta{q, registro};
+
+    const int linhas = cxGridPrincipal->dataRowCount();
+    for (int linha = 0; linha < linhas; ++linha) {
+        const QString atual = cxGridPrincipal->cellValue(linha, kSelecionado).toString();
+        const erp::Variant numero = cxGridPrincipal->cellValue(linha, kNumero);
+        const erp::Variant ano = cxGridPrincipal->cellValue(linha, kAno);
+        const std::optional<int> novo = novoValor(atual);
+        if (!novo)
+            continue;
+        if (!q.locate(kNumero + QLatin1Char(';') + kAno, {numero, ano}))
+            continue;
+        if (!orders::elegivel(fatosLinhaAtual()))
+            continue;
+        q.edit();
+        try {
+            q.fieldByName(kSelecionado).setAsInteger(*novo);
+            q.post();
+        } catch (...) {
+            // The save checks showed their message: this row's tick goes, the earlier ones stay.
+            if (erp::isEditing(q.state()))
+                q.cancel();
+            throw;
+        }
+    }
+}
+
+void TF_OrdemCompraDireta::b_SelecionarTodosClick(QObject*)
+{
+    SelecionaTodos(1);
+}
+
+void TF_OrdemCompraDireta::b_DesmarcarTodosClick(QObject*)
+{
+    SelecionaTodos(0);
+}
+
+void TF_OrdemCompraDireta::b_InverterSelecaoClick(QObject*)
+{
+    InverterSelecao();
+}
+
+int TF_OrdemCompraDireta::QuantidadeSelecionadas()
+{
+    int quantidade = 0;
+    const int linhas = cxGridPrincipal->dataRowCount();
+    for (int linha = 0; linha < linhas; ++linha) {
+        if (cxGridPrincipal->cellValue(linha, kSelecionado).toString() == QLatin1String("1"))
+            ++quantidade;
+    }
+    return quantidade;
+}
+
+void TF_OrdemCompraDireta::RegistraSelecionadas()
+{
+    erp::Query& q = *MainTable;
+    if (!q.active() || q.isEmpty())
+        return;
+    ControlesSuspensos suspensos(q);
+    LimpaClausulaIn(kChaveNumeros);
+    LimpaClausulaIn(kChaveAnos);
+    const int linhas = cxGridPrincipal->dataRowCount();
+    for (int linha = 0; linha < linhas; ++linha) {
+        if (cxGridPrincipal->cellValue(linha, kSelecionado).toString() != QLatin1String("1"))
+            continue;
+        InsereClausulaIn(kChaveNumeros, erp::Variant(cxGridPrincipal->cellValue(linha, kNumero).toDouble()));
+        InsereClausulaIn(kChaveAnos, erp::Variant(cxGridPrincipal->cellValue(linha, kAno).toDouble()));
+    }
+}
+
+void TF_OrdemCompraDireta::btnEnviarOrdemCompraClick(QObject*)
+{
+    erp::Query& q = *MainTable;
+    orders::SelecaoOrdem focada;
+    if (q.active() && !q.isEmpty())
+        focada = fatosLinhaAtual();
+    if (const std::optional<QString> recusa = orders::recusaEnvio(QuantidadeSelecionadas(), focada)) {
+        erp::messageDlg(*recusa, erp::MsgKind::Error, erp::MsgButtons::Ok);
+        return;
+    }
+    // The sending dialog reads the key lists; until it exists the send stops here.
+    RegistraSelecionadas();
+}

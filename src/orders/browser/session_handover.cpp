@@ -1,0 +1,32 @@
+#include "session_handover.h"
+
+#include "framework/lookup/pesquisa_global_xe.h"
+#include "module/global_library.h"
+#include "module/module_variable.h"
+
+namespace orders {
+
+void assumeSessao(const QString& serverName, const QString& userName, const QString& password,
+                  const QString& defaultCompany)
+{
+    if (Global_Library)
+        return;
+    Global_Library = new TGlobal_Library();
+    erp::Connection& connection = Global_Library->DBXConnection;
+    const bool mesmaConexao = connection.connected() && connection.param(QStringLiteral("Database")) == serverName
+        && connection.param(QStringLiteral("User_Name")) == userName;
+    if (!mesmaConexao)
+        Global_Library->connect({serverName, userName, password, defaultCompany});
+    if (F_PesquisaGlobalXE && !F_PesquisaGlobalXE->query.connection())
+        F_PesquisaGlobalXE->query.setConnection(&connection);
+}
+
+void liberaSessao()
+{
+    if (!Global_Library)
+        return;
+    Global_Library->DBXConnection.close();
+    erp::module::destroy(Global_Library);
+}
+
+}  // namespace orders

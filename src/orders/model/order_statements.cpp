@@ -1,0 +1,176 @@
+#include "order_statements.h"
+
+namespace orders {
+
+QStringList sqlOrdemCompraDireta()
+{
+    return {
+        QStringLiteral("SELECT 0 SELECIONADO,"),
+        QStringLiteral("V.*,"),
+        QStringLiteral("V.CODIGO_EMPRESA || ' - ' || V.RAZAO_SOCIAL_EMPRESA DESCRICAO_EMPRESA,"),
+        QStringLiteral("'('|| V.CIFRA || ') ' || V.DESCRICAO_MOEDA DESCRICAO_MOEDA_CIFRA"),
+        QStringLiteral("FROM TAURA_MAT.V_ORDEM_COMPRA_DIRETA V"),
+        QStringLiteral("WHERE V.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, V.CODIGO_EMPRESA, :CODIGO_EMPRESA)"),
+        QStringLiteral("AND V.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL AND :ORIGEM = 'C'"),
+        QStringLiteral("OR (V.ID_ORDEM_VENDA = DECODE(NVL(:ID_ORDEM_VENDA,0),0,V.ID_ORDEM_VENDA,:ID_ORDEM_VENDA) AND :ORIGEM = 'O')"),
+        QStringLiteral("ORDER BY V.ANO_ORDEM_COMPRA DESC,"),
+        QStringLiteral("V.NUMERO_ORDEM_COMPRA DESC"),
+    };
+}
+
+QStringList chaveOrdemCompra()
+{
+    return {QStringLiteral("ANO_ORDEM_COMPRA"), QStringLiteral("NUMERO_ORDEM_COMPRA")};
+}
+
+QStringList camposNaoGravadosOrdemCompra()
+{
+    return {
+        QStringLiteral("ORIGEM_DESCRICAO"),        QStringLiteral("SITUACAO_COMPRA"),
+        QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), QStringLiteral("CODIGO_CATEGORIA"),
+        QStringLiteral("DESCRICAO_CATEGORIA"),     QStringLiteral("APLICACAO"),
+        QStringLiteral("SOLICITA_JUSTIFICATIVA"),  QStringLiteral("DESCRICAO_MOEDA"),
+        QStringLiteral("CIFRA"),                   QStringLiteral("RAZAO_SOCIAL_EMPRESA"),
+        QStringLiteral("LOCAL_ENTREGA"),           QStringLiteral("RAZAO_SOCIAL_TRANSPORTADORA"),
+        QStringLiteral("REDESPACHO"),              QStringLiteral("SELECIONADO"),
+        QStringLiteral("DESCRICAO_EMPRESA"),       QStringLiteral("DESCRICAO_MOEDA_CIFRA"),
+    };
+}
+
+QStringList camposValorOrdemCompra()
+{
+    return {QStringLiteral("FRETE"), QStringLiteral("VALOR_TOTAL"), QStringLiteral("ACRESCIMOS"),
+            QStringLiteral("DESCONTO"), QStringLiteral("DESCONTO2")};
+}
+
+QStringList sqlEmpresas()
+{
+    return {
+        QStringLiteral("SELECT CODIGO_EMPRESA,"),
+        QStringLiteral("'(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') ' || RAZAO_SOCIAL RAZAO_SOCIAL,"),
+        QStringLiteral("SMTP,"),
+        QStringLiteral("PORTA,"),
+        QStringLiteral("E_MAIL_COMPRADOR,"),
+        QStringLiteral("CODIGO_INDICE,"),
+        QStringLiteral("CODIGO_EMPRESA || ' - ' || RAZAO_SOCIAL DESCRICAO_EMPRESA"),
+        QStringLiteral("FROM TAURA_FIS.EMPRESA"),
+        QStringLiteral("WHERE CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TAURA.EMPRESAS_PERMITIDAS)"),
+        QStringLiteral("ORDER BY RAZAO_SOCIAL"),
+    };
+}
+
+QStringList sqlParametros()
+{
+    return {
+        QStringLiteral("SELECT P.PERMITE_VARIOS_VENCEDORES,"),
+        QStringLiteral("P.ID_PARAMETRO_MATERIAIS,"),
+        QStringLiteral("P.UTILIZA_PROCESSO_WEB,"),
+        QStringLiteral("P.URL_PROCESSO_WEB,"),
+        QStringLiteral("P.URL_CRIPTOGRAFIA_COTACAO,"),
+        QStringLiteral("P.UTILIZA_NORMATIVA_BRC,"),
+        QStringLiteral("NVL(N.UTILIZA_CONSOLE_DIVERGENCIA,0) UTILIZA_CONSOLE_DIVERGENCIA,"),
+        QStringLiteral("NVL(P.ATIVA_VALIDACAO_PAGAMENTO_OC,0)ATIVA_VALIDACAO_PAGAMENTO_OC"),
+        QStringLiteral("FROM TAURA_MAT.PARAMETRO_MATERIAIS P,"),
+        QStringLiteral("TAURA_MAT.NOTA_ENTRADA_PARAMETROS N"),
+        QStringLiteral("WHERE N.CODIGO_EMPRESA(+) = P.CODIGO_EMPRESA"),
+        QStringLiteral("AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+    };
+}
+
+QString sqlExisteOrdemCompra()
+{
+    return QStringLiteral("SELECT 1 FROM TAURA_MAT.ORDEM_COMPRA WHERE ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA "
+                          "AND NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA");
+}
+
+QString sqlPossuiItens()
+{
+    return QStringLiteral("SELECT 1 FROM TAURA_MAT.ITEM_COMPRA WHERE ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA "
+                          "AND NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA AND ROWNUM = 1");
+}
+
+QStringList sqlItemCompra()
+{
+    return {
+        QStringLiteral("SELECT TMP.*,"),
+        QStringLiteral("       TMP.SUBTOTAL + TMP.TOTAL_FRETE - TMP.TOTAL_DESCONTO + TMP.TOTAL_ACRESCIMO + TMP.TOTAL_IPI + TOTAL_ST TOTAL_GERAL,"),
+        QStringLiteral("       SUM(DECODE(TMP.ID_TIPO_MATERIAL_BRC, NULL, 0, 1)) OVER() ITENS_BRC_RASTREADO"),
+        QStringLiteral("  FROM (SELECT IC.ID_ITEM_COMPRA,"),
+        QStringLiteral("               IC.ANO_ORDEM_COMPRA,"),
+        QStringLiteral("               IC.NUMERO_ORDEM_COMPRA,"),
+        QStringLiteral("               IC.CODIGO_MATERIAL,"),
+        QStringLiteral("               IC.QUANTIDADE,"),
+        QStringLiteral("               IC.CODIGO_UNIDADE_MEDIDA,"),
+        QStringLiteral("               IC.VALOR_UNITARIO,"),
+        QStringLiteral("               IC.PERCENTUAL_IPI,"),
+        QStringLiteral("               IC.QUANTIDADE_GERADA,"),
+        QStringLiteral("               IC.TIPO_APLICACAO,"),
+        QStringLiteral("               IC.TIPO_FRETE,"),
+        QStringLiteral("               IC.CODIGO_OBJETO_CUSTO,"),
+        QStringLiteral("               NVL(IC.VALOR_IPI, 0) VALOR_IPI,"),
+        QStringLiteral("               NVL(IC.VALOR_ICMS_ST, 0) VALOR_ICMS_ST,"),
+        QStringLiteral("               NVL(IC.DESCONTO_PERCENTUAL, 0) DESCONTO_PERCENTUAL,"),
+        QStringLiteral("               NVL(IC.DESCONTO_VALOR, 0) DESCONTO_VALOR,"),
+        QStringLiteral("               NVL(IC.DESCONTO_PROMOCIONAL, 0) DESCONTO_PROMOCIONAL,"),
+        QStringLiteral("               NVL(IC.DESCONTO_OUTROS, 0) DESCONTO_OUTROS,"),
+        QStringLiteral("               NVL(IC.ACRESCIMO_PERCENTUAL, 0) ACRESCIMO_PERCENTUAL,"),
+        QStringLiteral("               NVL(IC.ACRESCIMO_VALOR, 0) ACRESCIMO_VALOR,"),
+        QStringLiteral("               NVL(IC.VALOR_TOTAL, 0) VALOR_TOTAL,"),
+        QStringLiteral("               NVL(IC.TIPO_IPI, 'P') TIPO_IPI,"),
+        QStringLiteral("               NVL(IC.MARCA, 'DEFAULT') MARCA,"),
+        QStringLiteral("               DECODE(NVL(IC.TIPO_IPI, 'P'), 'P', NVL(IC.PERCENTUAL_IPI,0), NVL(IC.VALOR_IPI,0)) IPI,"),
+        QStringLiteral("               NVL(IC.VALOR_TOTAL, 0) + NVL(IC.VALOR_IPI, 0) + NVL(IC.VALOR_ICMS_ST, 0) TOTAL_ITEM,"),
+        QStringLiteral("               M.NOME DESCRICAO_MATERIAL,"),
+        QStringLiteral("               M.ID_TIPO_MATERIAL_BRC,"),
+        QStringLiteral("               M.CODIGO_FAMILIA,"),
+        QStringLiteral("               M.CODIGO_GRUPO,"),
+        QStringLiteral("               BTM.DESCRICAO DESCRICAO_TIPO_MATERIAL_BRC,"),
+        QStringLiteral("               SUM(NVL(IC.VALOR_TOTAL, 0)) OVER() SUBTOTAL,"),
+        QStringLiteral("               SUM(NVL(IC.VALOR_IPI, 0)) OVER() TOTAL_IPI,"),
+        QStringLiteral("               SUM(NVL(IC.VALOR_ICMS_ST, 0)) OVER() TOTAL_ST,"),
+        QStringLiteral("               SUM(NVL(IC.VALOR_TOTAL, 0) + NVL(IC.VALOR_IPI, 0) + NVL(IC.VALOR_ICMS_ST, 0)) OVER() VALOR_TOTAL_ITEM,"),
+        QStringLiteral("               NVL(:VALOR_FRETE, 0) TOTAL_FRETE,"),
+        QStringLiteral("               NVL(:DESCONTO_COMERCIAL, 0) TOTAL_DESCONTO,"),
+        QStringLiteral("               NVL(:ACRESCIMO_COMERCIAL, 0) TOTAL_ACRESCIMO"),
+        QStringLiteral("          FROM TAURA_MAT.ITEM_COMPRA IC,"),
+        QStringLiteral("               TAURA_MAT.MATERIAL M,"),
+        QStringLiteral("               TAURA_MAT.BRC_TIPO_MATERIAL BTM"),
+        QStringLiteral("         WHERE IC.CODIGO_MATERIAL = M.CODIGO_MATERIAL"),
+        QStringLiteral("           AND BTM.ID_TIPO_MATERIAL_BRC (+) = M.ID_TIPO_MATERIAL_BRC"),
+        QStringLiteral("           AND IC.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"),
+        QStringLiteral("           AND IC.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA) TMP"),
+    };
+}
+
+QStringList chaveItemCompra()
+{
+    return {QStringLiteral("ANO_ORDEM_COMPRA"), QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("NUMERO_ORDEM_COMPRA")};
+}
+
+QStringList camposNaoGravadosItemCompra()
+{
+    return {
+        QStringLiteral("TOTAL_GERAL"),          QStringLiteral("ITENS_BRC_RASTREADO"),
+        QStringLiteral("IPI"),                  QStringLiteral("TOTAL_ITEM"),
+        QStringLiteral("DESCRICAO_MATERIAL"),   QStringLiteral("SUBTOTAL"),
+        QStringLiteral("VALOR_TOTAL_ITEM"),     QStringLiteral("TOTAL_ST"),
+        QStringLiteral("TOTAL_FRETE"),          QStringLiteral("TOTAL_DESCONTO"),
+        QStringLiteral("TOTAL_ACRESCIMO"),      QStringLiteral("TOTAL_IPI"),
+        QStringLiteral("ID_TIPO_MATERIAL_BRC"), QStringLiteral("DESCRICAO_TIPO_MATERIAL_BRC"),
+        QStringLiteral("CODIGO_FAMILIA"),       QStringLiteral("CODIGO_GRUPO"),
+    };
+}
+
+QStringList camposValorItemCompra()
+{
+    return {
+        QStringLiteral("SUBTOTAL"),        QStringLiteral("TOTAL_FRETE"),         QStringLiteral("TOTAL_DESCONTO"),
+        QStringLiteral("TOTAL_ACRESCIMO"), QStringLiteral("TOTAL_IPI"),           QStringLiteral("TOTAL_ST"),
+        QStringLiteral("TOTAL_GERAL"),     QStringLiteral("VALOR_ICMS_ST"),       QStringLiteral("VALOR_TOTAL"),
+        QStringLiteral("PERCENTUAL_IPI"),  QStringLiteral("VALOR_IPI"),           QStringLiteral("ACRESCIMO_VALOR"),
+        QStringLiteral("DESCONTO_VALOR"),  QStringLiteral("ACRESCIMO_PERCENTUAL"), QStringLiteral("DESCONTO_PERCENTUAL"),
+        QStringLiteral("TOTAL_ITEM"),
+    };
+}
+
+}  // namespace orders
