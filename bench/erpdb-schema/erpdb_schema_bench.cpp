@@ -166,6 +166,16 @@ void bindRaw(sqlite3_stmt* st, const BindList& binds)
     sqlite3_bind_double(st, 5, binds[4].value.toDouble());
 }
 
+// The raw side reads with the page cache the engine gives its connections (it bounds a sort's
+// memory too), so that both sides sort in memory.
+sqlite3* openRaw()
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(demo().path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+    return db;
+}
+
 // One value as text, the same for the engine's typed value and SQLite's stored one.
 QString comparable(const Variant& v)
 {
@@ -270,15 +280,15 @@ void BM_RawOrderInsert(benchmark::State& state)
 }
 BENCHMARK(BM_RawOrderInsert)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The browser's statement through the engine, rows read into memory as the data layer reads
-// them. The first run of each search checks that both sides return the same rows.
+// The browser's statement through the engine, every value of every row read through the
+// cursor, as the data layer reads them. The first run of each search checks that both sides
+// return the same rows.
 void BM_BrowseEngine(benchmark::State& state)
 {
     const SearchCase search = searchCase(Search(state.range(0)));
     auto s = buyerSession();
     {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(demo().path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3* db = openRaw();
         const QString problem = compareSides(*s, db, search);
         sqlite3_close(db);
         if (!problem.isEmpty()) {
@@ -288,8 +298,13 @@ void BM_BrowseEngine(benchmark::State& state)
     }
     std::size_t rows = 0;
     for (auto _ : state) {
-        const ResultSet r = s->query(kBrowse, search.binds);
-        rows = r.rows.size();
+        const auto cursor = s->open(kBrowse, search.binds);
+        const int columns = int(cursor->columns().size());
+        rows = 0;
+        while (cursor->next()) {
+            for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(cursor->value(c));
+            ++rows;
+        }
     }
     state.counters["rows"] = double(rows);
     state.SetLabel((search.name + QStringLiteral(": ") + s->impl().queryPlan(kBrowse, search.binds).join(QStringLiteral("; ")))
@@ -305,8 +320,7 @@ BENCHMARK(BM_BrowseEngine)
 void BM_BrowseRawSqlite(benchmark::State& state)
 {
     const SearchCase search = searchCase(Search(state.range(0)));
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(demo().path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3* db = openRaw();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, search.rawSql.constData(), -1, &st, nullptr);
     std::size_t rows = 0;

@@ -2,6 +2,7 @@
 
 #include "block.h"
 #include "bound_plans.h"
+#include "text_share.h"
 #include "ddl.h"
 #include "sql/oracle_format.h"
 #include "sql/parser.h"
@@ -14,7 +15,8 @@ namespace {
 class SqliteCursor : public Cursor {
 public:
     SqliteCursor(SessionImpl& session, std::shared_ptr<Prepared> prepared, StatementHandle own)
-        : session_(session), prepared_(std::move(prepared)), own_(std::move(own))
+        : session_(session), prepared_(std::move(prepared)), own_(std::move(own)),
+          texts_(prepared_->translation.columns.size())
     {
         st_ = own_ ? own_.get() : prepared_->statement.get();
     }
@@ -39,7 +41,11 @@ public:
     }
     Variant value(int column) const override
     {
-        return columnValue(st_, column, prepared_->translation.columns[size_t(column)]);
+        const ColumnInfo& info = prepared_->translation.columns[size_t(column)];
+        if ((info.type == DbType::Text || info.type == DbType::FixedChar) && sqlite3_column_type(st_, column) == SQLITE_TEXT)
+            return Variant(texts_.text(size_t(column), reinterpret_cast<const char*>(sqlite3_column_text(st_, column)),
+                                       sqlite3_column_bytes(st_, column)));
+        return columnValue(st_, column, info);
     }
 
 private:
@@ -48,6 +54,7 @@ private:
     StatementHandle own_;
     sqlite3_stmt* st_ = nullptr;
     bool done_ = false;
+    mutable TextShare texts_;
 };
 
 void bindVariant(sqlite3_stmt* st, int k, const Variant& v)

@@ -83,8 +83,10 @@ ConnectionHandle openConnection(const QString& path, bool create)
                               .arg(path, QString::fromUtf8(sqlite3_errstr(rc))));
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), engineSettings().busyTimeoutMs);
+    // The page cache (16 MB) also bounds the memory a sort uses before it spills to temporary
+    // files: a month of a company's orders, sorted by the browser, stays in memory.
     exec(db.get(), "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA case_sensitive_like=ON;"
-                   " PRAGMA synchronous=NORMAL;");
+                   " PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16384;");
     return db;
 }
 

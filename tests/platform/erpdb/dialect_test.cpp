@@ -46,6 +46,11 @@ const DialectCase kDialectCases[] = {
     // Oracle's semantics where SQLite differs
     {"EmptyTextIsNull", "SELECT NVL('', 'vazio'), CASE WHEN '' IS NULL THEN 1 ELSE 0 END FROM DUAL", "'vazio'|1"},
     {"ConcatWithNull", "SELECT 'a' || NULL || 'b' FROM DUAL", "'ab'"},
+    {"ConcatOfNullsIsNull", "SELECT NULL || NULL FROM DUAL", "NULL"},
+    {"ConcatOfNumbersAndDate",
+     "SELECT 'n' || 1.5 || '/' || 12 || '/' || -3 || '/' || DATA_EMISSAO || '/' || 0.1 || CODIGO_EMPRESA"
+     " FROM TAURA_MAT.ORDEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 1",
+     "'n1.5/12/-3/01/03/25/.11'"},
     {"ConcatOfNumber", "SELECT '(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') ' || RAZAO_SOCIAL RAZAO_SOCIAL FROM TAURA_FIS.EMPRESA"
                        " ORDER BY CODIGO_EMPRESA",
      "'( 01) Matriz';'( 12) Filial Sul'"},

@@ -38,6 +38,8 @@ std::optional<NumericCharacters> parseNlsNumeric(const QString& nls)
 QString numberText(double value)
 {
     if (std::isnan(value) || std::isinf(value)) return value > 0 ? QStringLiteral("~") : QStringLiteral("-~");
+    // Whole numbers of up to 15 digits, most codes and keys, are their digits.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));
     const Decimal d = Decimal::fromDouble(value);
     if (d.isZero()) return QStringLiteral("0");
     const int fraction = std::max(0, int(d.digits.size()) - d.pointPos);

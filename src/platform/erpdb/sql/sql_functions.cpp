@@ -193,16 +193,22 @@ void fnText(sqlite3_context* ctx, int, sqlite3_value** a)
 
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** a)
 {
-    QString out;
+    // Runs for every row of a listing: texts are joined as the UTF-8 SQLite holds them.
+    QByteArray out;
     for (int k = 0; k < argc; ++k) {
         switch (sqlite3_value_type(a[k])) {
         case SQLITE_NULL: break;
         case SQLITE_INTEGER:
-        case SQLITE_FLOAT: out += numberText(sqlite3_value_double(a[k])); break;
-        default: out += text(a[k]);
+        case SQLITE_FLOAT: out += numberText(sqlite3_value_double(a[k])).toUtf8(); break;
+        case SQLITE_TEXT:
+            out.append(reinterpret_cast<const char*>(sqlite3_value_text(a[k])), sqlite3_value_bytes(a[k]));
+            break;
+        default: out += text(a[k]).toUtf8();
         }
     }
-    resultText(ctx, out);
+    // Oracle has no empty text: it is NULL.
+    if (out.isEmpty()) return sqlite3_result_null(ctx);
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
 void fnUpper(sqlite3_context* ctx, int, sqlite3_value** a)
@@ -611,8 +617,10 @@ const Registration kFunctions[] = {
     {"erpdb_add_months", 2, fnAddMonths, true},
     {"erpdb_last_day", 1, fnLastDay, true},
     {"erpdb_months_between", 2, fnMonthsBetween, true},
-    {"erpdb_sysdate", 0, fnSysdate, false},
-    {"erpdb_user", 0, fnUser, false},
+    // Fixed for a statement, as SYSDATE and USER are in Oracle: SQLite may compute them once
+    // per statement instead of once per row.
+    {"erpdb_sysdate", 0, fnSysdate, true},
+    {"erpdb_user", 0, fnUser, true},
     {"erpdb_nextval", 1, fnNextval, false},
     {"erpdb_currval", 1, fnCurrval, false},
     {"erpdb_call", -1, fnCall, false},

@@ -502,7 +502,8 @@ Emitted TranslatorImpl::concat(const Expr& e, Scope& scope)
     for (const Expr* op : operands) {
         Emitted x = expr(*op, scope);
         length += x.type.length;
-        parts << asText(x);
+        // erpdb_concat writes numbers as erpdb_text does; dates need their text form first.
+        parts << (x.type.type == DbType::Date ? asText(x) : x.sql);
     }
     return Emitted{QLatin1String("erpdb_concat(") + parts.join(QLatin1String(", ")) + QLatin1Char(')'),
                    textType(length)};
