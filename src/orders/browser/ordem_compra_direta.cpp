@@ -135,7 +135,7 @@ void TF_OrdemCompraDireta::montaBarraFerramentas()
     Template_Separator4 = erp::addSeparator(strip, QStringLiteral("Template_Separator4"), 8);
     btnEnviarOrdemCompra = erp::addSpeedButton(
         strip, {QStringLiteral("btnEnviarOrdemCompra"), QStringLiteral("En&viar O.C."),
-                QStringLiteral("Enviar a(s) orden(s) de compra do processo selecionado"), QString(), QSize(65, 40)});
+                QStringLiteral("Enviar a(s) orden(s) de compra do processo selecionado"), QString(), QSize(80, 40)});
     btnEnviarOrdemCompra->setIcon(glifo("mail-forward"));
     strip.removeWidget(Template_Separator4);
     strip.removeWidget(btnEnviarOrdemCompra);
@@ -257,7 +257,16 @@ void TF_OrdemCompraDireta::ligaEventos()
     // The Empresa box's choice is the company list's current row.
     cmbEmpresa->onCloseUp = [this] { erp::guarded([this] { selecionaEmpresa(cmbEmpresa->keyValue()); }); };
 
-    MainTable->afterInsert = [this](erp::Query& q) { MainTableAfterInsert(q); };
+    MainTable->afterInsert = [this](erp::Query& q) {
+        // A failed default (a missing sequence) must not leave a half-filled row inserting.
+        try {
+            MainTableAfterInsert(q);
+        } catch (...) {
+            if (q.state() == erp::DataSetState::Insert)
+                q.cancel();
+            throw;
+        }
+    };
     MainTable->beforePost = [this](erp::Query& q) { MainTableBeforePost(q); };
 }
 
