@@ -143,6 +143,14 @@ TEST_F(OrderBrowseTest, CompanySearchUsesTheEmissionIndexThroughTheView)
         << plan(b).toStdString();
 }
 
+TEST_F(OrderBrowseTest, EveryCompanySearchUsesTheEmissionDateIndex)
+{
+    const BindList b = binds(kCases[1]);
+    EXPECT_TRUE(plan(b).contains(
+        QLatin1String("SEARCH O USING INDEX TAURA_MAT.IX_ORDEM_COMPRA_DATA_EMISSAO (DATA_EMISSAO>? AND DATA_EMISSAO<?)")))
+        << plan(b).toStdString();
+}
+
 TEST_F(OrderBrowseTest, SalesOrderSearchUsesTheSalesOrderIndexThroughTheView)
 {
     const BindList b = binds(kCases[8]);
