@@ -185,6 +185,33 @@ TEST_F(BindPlanTest, SettledDecodeReachesTheIndex)
         QLatin1String("USING INDEX TAURA_MAT.IX_ITEM_ORDEM (ANO_ORDEM_COMPRA=? AND NUMERO_ORDEM_COMPRA=?)")));
 }
 
+// Every combination of zeros, nulls, empty texts, texts and numbers for the two-mode filter,
+// one after the other on one session: the specialised statements, shared between
+// combinations with the same decisions, return what the statement translated once returns.
+TEST_F(BindPlanTest, EveryBindCombinationGivesTheUnplannedRows)
+{
+    const QString sql = QString::fromUtf8(kTwoModes);
+    const std::vector<Variant> companies{0.0, 1.0, std::int32_t(12), Variant(), "", "0", "12"};
+    const std::vector<Variant> modes{"C", "O", Variant(), "", "X"};
+    const std::vector<Variant> suppliers{0.0, 1.0, 2.0, Variant(), ""};
+    const std::vector<Variant> starts{kMarch1, kMarch3, Variant()};
+    const std::vector<Variant> ends{kMarch31, Variant()};
+    for (const Variant& e : companies)
+        for (const Variant& m : modes)
+            for (const Variant& f : suppliers)
+                for (const Variant& d1 : starts)
+                    for (const Variant& d2 : ends) {
+                        const BindList binds{bind("E", e), bind("M", m), bind("F", f), bind("D1", d1), bind("D2", d2)};
+                        admin().impl().bindPlanning = false;
+                        const QString unplanned = run(sql, binds);
+                        admin().impl().bindPlanning = true;
+                        ASSERT_EQ(run(sql, binds), unplanned)
+                            << "E=" << renderValue(e).toStdString() << " M=" << renderValue(m).toStdString()
+                            << " F=" << renderValue(f).toStdString() << " D1=" << renderValue(d1).toStdString()
+                            << " D2=" << renderValue(d2).toStdString();
+                    }
+}
+
 // One specialised statement serves every set of binds with the same decisions, and a new
 // decision gets its own: run in turn on one session, each set gets its own rows.
 TEST_F(BindPlanTest, SpecialisedStatementsServeLaterBinds)
