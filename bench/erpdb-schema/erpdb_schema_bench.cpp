@@ -1,5 +1,7 @@
 // The demo data load and the order browser's statement over the order view, each beside its
-// lower bound through the raw SQLite API in the same run.
+// lower bound through the raw SQLite API in the same run. The browser's statement runs for
+// three searches (argument 0: company 1's last 30 days; 1: the purchases of one sales order,
+// mode "O"; 2: every company's last 30 days); its label shows SQLite's plan for the binds.
 //
 // The database is built once per run with ERP_BENCH_ORDERS orders (default 200000) in a
 // temporary folder; its build time is reported as the counter "build_s" of BM_DemoCreate.
