@@ -1,0 +1,244 @@
+// The order browser on a large demo database: showing the window and a 30-day search of one
+// company, beside the same statement through the raw SQLite API in the same run, and the
+// memory the open browser takes.
+//
+// ERP_BENCH_DB and ERP_BENCH_CREDENTIALS name a demo database made by
+//   erpdb create PATH --demo --orders 1000000 --credentials FILE
+// with its server clock pinned to 15/03/2025 10:00 (default: /work/bench-data/orders-1m.*).
+
+#include "module/deployment_settings.h"
+#include "module/global_library.h"
+#include "orders/browser/ordem_compra_direta.h"
+#include "orders/model/order_statements.h"
+#include "platform/data/query.h"
+#include "platform/erpdb/schema/credentials.h"
+#include "platform/widgets/data_date_edit.h"
+#include "platform/widgets/data_grid.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QToolButton>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using erp::TDateTime;
+
+// Resident set size of this process in MiB.
+double residentMb()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The process before anything of the module or the toolkit exists.
+const double kEmptyProcessMb = residentMb();
+
+QString setting(const char* name, const char* fallback)
+{
+    const char* value = std::getenv(name);
+    return QFile::decodeName(value ? value : fallback);
+}
+
+struct Session {
+    QString path = setting("ERP_BENCH_DB", "/work/bench-data/orders-1m.erpdb");
+    erp::erpdb::schema::Credentials credentials =
+        erp::erpdb::schema::readCredentialsFile(setting("ERP_BENCH_CREDENTIALS", "/work/bench-data/orders-1m.credentials"));
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<TGlobal_Library> library;
+
+    Session()
+    {
+        static int argc = 1;
+        static char name[] = "bench_orders";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv(erp::DeploymentSettings::kRolePasswordEnv, credentials.rolePassword.toUtf8());
+        qputenv(erp::DeploymentSettings::kFileEnv, "/nonexistent/OrdemCompraDireta.ini");
+        app = std::make_unique<QApplication>(argc, argv);
+        library = std::make_unique<TGlobal_Library>();
+        Global_Library = library.get();
+        const auto& buyer = credentials.users.front();
+        library->connect({path, buyer.name, buyer.password, QStringLiteral("1")});
+    }
+    ~Session() { Global_Library = nullptr; }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+};
+
+// Made by main before the benchmarks run and destroyed by it afterwards: the application
+// object must go before the toolkit's own statics do.
+Session* currentSession = nullptr;
+
+Session& session()
+{
+    return *currentSession;
+}
+
+// 30-day periods over the demo's years, ending on the server date and going back a month each.
+const TDateTime kHoje = TDateTime::fromParts(2025, 3, 15);
+TDateTime fimDoPeriodo(std::int64_t i)
+{
+    return kHoje.addDays(-30.0 * double(i % 12));
+}
+
+void BM_BrowserMemory(benchmark::State& state)
+{
+    session();
+    const double before = residentMb();
+    std::unique_ptr<TF_OrdemCompraDireta> window;
+    for (auto _ : state) {
+        window = std::make_unique<TF_OrdemCompraDireta>();
+        window->show();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = double(window->MainTable->recordCount());
+    state.counters["rss_above_empty_MB"] = residentMb() - kEmptyProcessMb;
+    state.counters["rss_window_MB"] = residentMb() - before;
+}
+BENCHMARK(BM_BrowserMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Creating the window and showing it: the period, the company list and the first search.
+void BM_ShowBrowser(benchmark::State& state)
+{
+    session();
+    int rows = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<TF_OrdemCompraDireta>();
+        window->show();
+        rows = window->MainTable->recordCount();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ShowBrowser)->Unit(benchmark::kMillisecond);
+
+// Localiza over a 30-day period of company 1, a different month each time.
+void BM_SearchBrowser(benchmark::State& state)
+{
+    session();
+    TF_OrdemCompraDireta window;
+    window.show();
+    std::int64_t i = 0;
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        const TDateTime fim = fimDoPeriodo(i++);
+        window.edtDateInicial->setDate(fim.addDays(-30));
+        window.edtDateFinal->setDate(fim);
+        window.btnLocaliza->click();
+        rows += window.MainTable->recordCount();
+    }
+    state.counters["rows"] = double(rows) / double(std::max<std::int64_t>(i, 1));
+}
+BENCHMARK(BM_SearchBrowser)->Unit(benchmark::kMillisecond);
+
+// The browser's statement through the data layer alone (a query, no window): what the search
+// costs below the window.
+void BM_SearchQuery(benchmark::State& state)
+{
+    erp::Query q(&session().library->DBXConnection);
+    q.setSql(orders::sqlOrdemCompraDireta());
+    std::int64_t i = 0;
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        const TDateTime fim = fimDoPeriodo(i++);
+        q.close();
+        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(1);
+        q.paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(fim.addDays(-30));
+        q.paramByName(QStringLiteral("DATA_FINAL")).setAsDateTime(fim);
+        q.paramByName(QStringLiteral("ORIGEM")).setAsString(QStringLiteral("C"));
+        q.paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsFloat(0);
+        q.open();
+        rows += q.recordCount();
+    }
+    state.counters["rows"] = double(rows) / double(std::max<std::int64_t>(i, 1));
+}
+BENCHMARK(BM_SearchQuery)->Unit(benchmark::kMillisecond);
+
+// The same rows hand-written for SQLite on the stored tables, with the filter the browser
+// means for mode "C", every column of every row read.
+const char* kBrowseRaw = R"(
+SELECT 0, O.*,
+  CASE WHEN O.APROVADO = 'S' AND O.ENVIADA = 1 THEN
+         CASE WHEN O.PREVISAO_ENTREGA < ?4 AND EXISTS (SELECT 1 FROM "TAURA_MAT.ITEM_COMPRA" IC
+                WHERE IC.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA AND IC.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA
+                  AND IFNULL(IC.QUANTIDADE_RECEBIDA, 0) < IC.QUANTIDADE)
+              THEN 'Recebimento em Atraso' ELSE 'Aguardando Recebimento' END
+       WHEN O.APROVADO = 'S' THEN 'Aprovado'
+       WHEN O.WORKFLOW = 1 THEN
+         CASE WHEN (SELECT H.RESPOSTA FROM "TAURA_GER.HISTORICO_WORKFLOW" H WHERE H.ID_TABELA_BASE = 2
+                      AND H.CHAVE = O.SEQUENCIAL_ORDEM_COMPRA ORDER BY H.ID_HISTORICO_WORKFLOW DESC LIMIT 1) = 'R'
+              THEN 'Reprovado' ELSE 'Liberado Aprovação' END
+       ELSE 'Pendente' END,
+  CASE O.ORIGEM WHEN 'O' THEN 'Ordem Venda' ELSE 'Cadastro' END,
+  F.RAZAO_SOCIAL, C.CODIGO, C.DESCRICAO, C.APLICACAO, C.SOLICITA_JUSTIFICATIVA, I.DESCRICAO, I.CIFRA,
+  E.RAZAO_SOCIAL, L.DESCRICAO_LOCAL, T.RAZAO_SOCIAL, IFNULL(O.REDESPACHO, '0'),
+  O.CODIGO_EMPRESA || ' - ' || E.RAZAO_SOCIAL, '(' || I.CIFRA || ') ' || I.DESCRICAO
+FROM "TAURA_MAT.ORDEM_COMPRA" O
+LEFT JOIN "TAURA_FIS.EMPRESA" E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
+LEFT JOIN "TAURA_MAT.FORNECEDOR" F ON F.CODIGO_FORNECEDOR = O.CODIGO_FORNECEDOR
+LEFT JOIN "TAURA_MAT.CATEGORIA_COMPRA_DIRETA" C ON C.ID_CATEGORIA_COMPRA_DIRETA = O.ID_CATEGORIA_COMPRA_DIRETA
+LEFT JOIN "TAURA_FIN.INDICE" I ON I.CODIGO_INDICE = O.CODIGO_INDICE
+LEFT JOIN "TAURA_MAT.LOCAL_ENTREGA" L ON L.SEQUENCIAL_LOCAL_ENTREGA = O.SEQUENCIAL_LOCAL_ENTREGA
+LEFT JOIN "TAURA_VEN.TRANSPORTADORA" T ON T.SEQUENCIAL_TRANSPORTADORA = O.SEQUENCIAL_TRANSPORTADORA
+WHERE O.DIRETA = 1 AND O.CODIGO_EMPRESA = ?1 AND O.DATA_EMISSAO BETWEEN ?2 AND ?3
+ORDER BY O.ANO_ORDEM_COMPRA DESC, O.NUMERO_ORDEM_COMPRA DESC)";
+
+void BM_SearchRawSqlite(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(session().path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, kBrowseRaw, -1, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return;
+    }
+    std::int64_t i = 0;
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        const TDateTime fim = fimDoPeriodo(i++);
+        sqlite3_bind_int64(st, 1, 1);
+        sqlite3_bind_double(st, 2, fim.days - 30);
+        sqlite3_bind_double(st, 3, fim.days);
+        sqlite3_bind_double(st, 4, kHoje.days);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_value(st, c));
+            ++rows;
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    state.counters["rows"] = double(rows) / double(std::max<std::int64_t>(i, 1));
+}
+BENCHMARK(BM_SearchRawSqlite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Session s;
+    currentSession = &s;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    currentSession = nullptr;
+    return 0;
+}
