@@ -41,11 +41,7 @@ public:
     }
     Variant value(int column) const override
     {
-        const ColumnInfo& info = prepared_->translation.columns[size_t(column)];
-        if ((info.type == DbType::Text || info.type == DbType::FixedChar) && sqlite3_column_type(st_, column) == SQLITE_TEXT)
-            return Variant(texts_.text(size_t(column), reinterpret_cast<const char*>(sqlite3_column_text(st_, column)),
-                                       sqlite3_column_bytes(st_, column)));
-        return columnValue(st_, column, info);
+        return columnValue(st_, column, prepared_->translation.columns[size_t(column)], &texts_);
     }
 
 private:
@@ -99,30 +95,34 @@ BindLookup hostBinds(const BindList& binds, QHash<QString, const Variant*>& inde
     return [&index](const QString& name) -> const Variant* { return index.value(name, nullptr); };
 }
 
-Variant columnValue(sqlite3_stmt* st, int c, const ColumnInfo& column)
+Variant columnValue(sqlite3_stmt* st, int c, const ColumnInfo& column, TextShare* texts)
 {
-    const int storage = sqlite3_column_type(st, c);
+    // One look-up of the column's value, then the value functions: cheaper than a
+    // sqlite3_column_* call per question, and this runs for every value of every row.
+    sqlite3_value* v = sqlite3_column_value(st, c);
+    const int storage = sqlite3_value_type(v);
     if (storage == SQLITE_NULL) return Variant();
     auto textValue = [&] {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+        const char* utf8 = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int bytes = sqlite3_value_bytes(v);
+        return texts ? texts->text(size_t(c), utf8, bytes) : QString::fromUtf8(utf8, bytes);
     };
     switch (column.type) {
     case DbType::Date:
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(TDateTime(sqlite3_column_double(st, c)));
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(TDateTime(sqlite3_value_double(v)));
         return Variant(textValue());
     case DbType::Text:
     case DbType::FixedChar:
     case DbType::Clob:
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sql::numberText(sqlite3_column_double(st, c)));
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sql::numberText(sqlite3_value_double(v)));
         return Variant(textValue());
     default: break;
     }
     switch (storage) {
-    case SQLITE_INTEGER: return Variant(std::int64_t(sqlite3_column_int64(st, c)));
-    case SQLITE_FLOAT: return Variant(sqlite3_column_double(st, c));
+    case SQLITE_INTEGER: return Variant(std::int64_t(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return Variant(sqlite3_value_double(v));
     case SQLITE_TEXT: return Variant(textValue());
-    default:
-        return Variant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+    default: return Variant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
     }
 }
 

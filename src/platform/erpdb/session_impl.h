@@ -141,7 +141,10 @@ private:
 // Binds from the caller's list, by upper-case name.
 BindLookup hostBinds(const BindList& binds, QHash<QString, const Variant*>& index);
 
-// The value of column c of the current row of st, typed as the column says.
-Variant columnValue(sqlite3_stmt* st, int c, const ColumnInfo& column);
+class TextShare;
+
+// The value of column c of the current row of st, typed as the column says; texts shared
+// through texts when given.
+Variant columnValue(sqlite3_stmt* st, int c, const ColumnInfo& column, TextShare* texts = nullptr);
 
 }  // namespace erp::erpdb
