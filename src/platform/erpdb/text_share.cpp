@@ -5,8 +5,8 @@ namespace erp::erpdb {
 QString TextShare::text(std::size_t column, const char* utf8, int bytes)
 {
     Column& c = columns_[column];
-    if (!c.kept || bytes > kMaxBytes) return QString::fromUtf8(utf8, bytes);
-    ++c.reads;
+    // The first text of a column is only read: a one-row result keeps nothing.
+    if (!c.kept || bytes > kMaxBytes || c.reads++ == 0) return QString::fromUtf8(utf8, bytes);
     const auto it = c.seen.constFind(QByteArray::fromRawData(utf8, bytes));
     if (it != c.seen.constEnd()) {
         ++c.repeats;

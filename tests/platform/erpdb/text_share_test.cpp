@@ -17,10 +17,17 @@ protected:
 
 TEST_F(TextShareTest, RepeatedTextIsOneSharedString)
 {
-    const QString first = read(0, "Aguardando Recebimento");
+    read(0, "Pendente");  // the first row's texts are only read
+    const QString kept = read(0, "Aguardando Recebimento");
     const QString again = read(0, "Aguardando Recebimento");
     EXPECT_EQ(again, QStringLiteral("Aguardando Recebimento"));
-    EXPECT_TRUE(again.isSharedWith(first));
+    EXPECT_TRUE(again.isSharedWith(kept));
+}
+
+TEST_F(TextShareTest, FirstTextIsNotKept)
+{
+    const QString first = read(0, "R$");
+    EXPECT_FALSE(read(0, "R$").isSharedWith(first));
 }
 
 TEST_F(TextShareTest, TextsComeBackExactly)
@@ -31,12 +38,16 @@ TEST_F(TextShareTest, TextsComeBackExactly)
 
 TEST_F(TextShareTest, ColumnsKeepTheirOwnTexts)
 {
+    read(0, "US$");
+    read(1, "US$");
     const QString inFirst = read(0, "R$");
     EXPECT_FALSE(read(1, "R$").isSharedWith(inFirst));
+    EXPECT_TRUE(read(0, "R$").isSharedWith(inFirst));
 }
 
 TEST_F(TextShareTest, ColumnWithoutRepeatsStopsKeepingTexts)
 {
+    read(0, "primeira");
     const QString first = read(0, "observação 0");
     for (int k = 1; k < 200; ++k) read(0, QStringLiteral("observação %1").arg(k).toUtf8());
     const QString again = read(0, "observação 0");
@@ -47,9 +58,10 @@ TEST_F(TextShareTest, ColumnWithoutRepeatsStopsKeepingTexts)
 TEST_F(TextShareTest, LongTextIsNotKept)
 {
     const QByteArray longText(1000, 'a');
-    const QString first = read(0, longText);
-    EXPECT_FALSE(read(0, longText).isSharedWith(first));
-    EXPECT_EQ(first.size(), 1000);
+    read(0, longText);
+    const QString second = read(0, longText);
+    EXPECT_FALSE(read(0, longText).isSharedWith(second));
+    EXPECT_EQ(second.size(), 1000);
 }
 
 }  // namespace
