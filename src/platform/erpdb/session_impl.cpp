@@ -417,15 +417,16 @@ qint64 SessionImpl::executeParsed(const QString& text, sql::Statement& st, const
 {
     QHash<QString, const Variant*> index;
     const BindLookup lookup = hostBinds(binds, index);
-    if (std::holds_alternative<std::unique_ptr<sql::Query>>(st.body) || std::holds_alternative<sql::InsertStmt>(st.body)
-        || std::holds_alternative<sql::UpdateStmt>(st.body) || std::holds_alternative<sql::DeleteStmt>(st.body)) {
+    if (std::holds_alternative<std::unique_ptr<sql::Query>>(st.body)) {
+        // Through open(), so that the cached query is planned with its binds as open() plans it.
+        auto c = open(text, binds);
+        while (c->next()) {}
+        return 0;
+    }
+    if (std::holds_alternative<sql::InsertStmt>(st.body) || std::holds_alternative<sql::UpdateStmt>(st.body)
+        || std::holds_alternative<sql::DeleteStmt>(st.body)) {
         auto p = prepare(sql::translateStatement(st, *this));
         cache_.insert(text, p);
-        if (p->translation.kind == sql::Translation::Kind::Query) {
-            auto c = open(text, binds);
-            while (c->next()) {}
-            return 0;
-        }
         const qint64 n = runDml(*p, lookup);
         if (sqlite3_get_autocommit(db_.get())) afterCommit();
         return n;

@@ -185,6 +185,14 @@ TEST_F(BindPlanTest, SettledDecodeReachesTheIndex)
         QLatin1String("USING INDEX TAURA_MAT.IX_ITEM_ORDEM (ANO_ORDEM_COMPRA=? AND NUMERO_ORDEM_COMPRA=?)")));
 }
 
+// Regression: a query run first through execute() was cached unplanned for good.
+TEST_F(BindPlanTest, QueryRunFirstThroughExecuteIsPlannedToo)
+{
+    const BindList binds{bind("A", 2025.0), bind("N", 1.0)};
+    admin().execute(kItems, binds);
+    EXPECT_TRUE(admin().impl().queryPlan(kItems, binds).join(QLatin1Char(';')).contains(QLatin1String("IX_ITEM_ORDEM")));
+}
+
 // Every combination of zeros, nulls, empty texts, texts and numbers for the two-mode filter,
 // one after the other on one session: the specialised statements, shared between
 // combinations with the same decisions, return what the statement translated once returns.
