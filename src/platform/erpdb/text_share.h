@@ -21,7 +21,7 @@ public:
 
 private:
     static constexpr int kTrialReads = 64;      // reads before a column's repeats are judged
-    static constexpr int kMaxTexts = 4096;      // distinct texts kept per column
+    static constexpr int kMaxTexts = 1024;      // distinct texts kept per column
     static constexpr int kMaxBytes = 256;       // longer texts are read as they come
 
     struct Column {
