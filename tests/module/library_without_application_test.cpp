@@ -5,6 +5,7 @@
 #include "loaded_module.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <exception>
 #include <gtest/gtest.h>
@@ -23,7 +24,22 @@ TEST(LibraryWithoutApplication, CreatesItsOwnAtTheFirstExportAndRemovesItInLibEx
                  std::exception);
     ASSERT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
 
-    module.Ex_F_OrdemCompraDireta(nullptr, 0);  // non-modal: no server needed
+    {
+        // Non-modal: no clock check. Without a server the window's first search fails into one
+        // error box, closed here as the user would close it.
+        int boxesClosed = 0;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                box->close();
+                ++boxesClosed;
+            }
+        });
+        closer.start(20);
+        module.Ex_F_OrdemCompraDireta(nullptr, 0);
+        closer.stop();
+        EXPECT_EQ(boxesClosed, 1);
+    }
     bool mainWindowShown = false;
     for (QWidget* w : QApplication::topLevelWidgets())
         mainWindowShown |= qstrcmp(w->metaObject()->className(), "TF_OrdemCompraDireta") == 0 && w->isVisible();
