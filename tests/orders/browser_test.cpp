@@ -48,6 +48,40 @@ TEST_F(BrowserTest, ListsTheCompanyOfTheEmpresaBoxOnly)
     EXPECT_EQ(browser->qryEmpresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger(), outra);
 }
 
+TEST_F(BrowserTest, SalesOrderModeListsThatSalesOrdersOrdersAndPreselectsTheCompany)
+{
+    const int outra = fx.company();
+    const auto daVenda = fx.order({.empresa = outra, .emissao = hoje().addDays(-200), .origem = QStringLiteral("O"),
+                                   .ordemVenda = 555});
+    const auto deOutraVenda = fx.order({.origem = QStringLiteral("O"), .ordemVenda = 556});
+    fx.order();  // of the period and company, but no sales order's
+    browser = std::make_unique<TF_OrdemCompraDireta>();
+    browser->OrigemOrdemCompra = QStringLiteral("O");
+    browser->IdOrdemVenda = 555;
+    browser->vCodEmpresa = outra;
+    browser->show();
+    EXPECT_EQ(listados(), (std::vector<std::int64_t>{daVenda.numero}));
+    EXPECT_EQ(browser->cmbEmpresa->keyValue().toInt(), outra);
+
+    // Sales order 0 matches every order that has one.
+    browser->IdOrdemVenda = 0;
+    browser->btnLocaliza->click();
+    EXPECT_EQ(listados(), (std::vector<std::int64_t>{deOutraVenda.numero, daVenda.numero}));
+
+    QString origem, descricao, venda;
+    modals.on(QStringLiteral("TF_OrdemCompraDiretaDetalhe"), [&](QDialog& editor) {
+        origem = lista().fieldByName(QStringLiteral("ORIGEM")).asString();
+        descricao = lista().fieldByName(QStringLiteral("ORIGEM_DESCRICAO")).asString();
+        venda = lista().fieldByName(QStringLiteral("ID_ORDEM_VENDA")).asString();
+        editor.close();
+    });
+    browser->IdOrdemVenda = 777;
+    browser->btnNovo->click();
+    EXPECT_EQ(origem, QStringLiteral("O"));
+    EXPECT_EQ(descricao, QStringLiteral("Ordem Venda"));
+    EXPECT_EQ(venda, QStringLiteral("777"));
+}
+
 TEST_F(BrowserTest, ACompanyTheUserMayNotSeeIsNotOffered)
 {
     const int proibida = fx.company({.allowUser = false});

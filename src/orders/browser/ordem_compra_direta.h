@@ -106,6 +106,8 @@ private:
     void selecionaEmpresa(const erp::Variant& codigo);
     // The current row's facts for the tick and send checks.
     orders::SelecaoOrdem fatosLinhaAtual();
+    // The same three tests without a message, the items read last.
+    bool elegivelLinhaAtual();
     // One pass of the bulk selection; novoValor gives a row's new tick from its current one,
     // or nothing to skip it.
     void marcaLinhas(const std::function<std::optional<int>(const QString& atual)>& novoValor);

@@ -39,6 +39,20 @@ orders::SelecaoOrdem TF_OrdemCompraDireta::fatosLinhaAtual()
     return fatos;
 }
 
+bool TF_OrdemCompraDireta::elegivelLinhaAtual()
+{
+    // The items are read only for a row that passes the other two tests: a bulk pass over a
+    // long list then reads the items of the candidates alone.
+    erp::Query& q = *MainTable;
+    orders::SelecaoOrdem fatos;
+    fatos.situacao = q.fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString();
+    fatos.previsaoEntrega = q.fieldByName(QStringLiteral("PREVISAO_ENTREGA")).asFloat();
+    fatos.possuiItens = true;
+    if (!orders::elegivel(fatos))
+        return false;
+    return possuiItens(q.fieldByName(kAno).asFloat(), q.fieldByName(kNumero).asFloat());
+}
+
 bool TF_OrdemCompraDireta::possuiItens(double anoOrdemCompra, double numeroOrdemCompra)
 {
     erp::Query& q = *qryPossuiItens_;
@@ -105,7 +119,7 @@ void TF_OrdemCompraDireta::marcaLinhas(const std::function<std::optional<int>(co
             continue;
         if (!q.locate(kNumero + QLatin1Char(';') + kAno, {numero, ano}))
             continue;
-        if (!orders::elegivel(fatosLinhaAtual()))
+        if (!elegivelLinhaAtual())
             continue;
         q.edit();
         try {
