@@ -5,18 +5,23 @@
 // ERP_BENCH_DB and ERP_BENCH_CREDENTIALS name a demo database made by
 //   erpdb create PATH --demo --orders 1000000 --credentials FILE
 // with its server clock pinned to 15/03/2025 10:00 (default: /work/bench-data/orders-1m.*).
+// When there is none, one of ERP_BENCH_ORDERS orders (default 1000000) is built for the run in
+// a temporary folder, which takes about a minute.
 
 #include "module/deployment_settings.h"
 #include "module/global_library.h"
 #include "orders/browser/ordem_compra_direta.h"
 #include "orders/model/order_statements.h"
 #include "platform/data/query.h"
+#include "platform/erpdb/database.h"
 #include "platform/erpdb/schema/credentials.h"
+#include "platform/erpdb/schema/demo/demo_database.h"
 #include "platform/widgets/data_date_edit.h"
 #include "platform/widgets/data_grid.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -51,15 +56,28 @@ QString setting(const char* name, const char* fallback)
     return QFile::decodeName(value ? value : fallback);
 }
 
+const TDateTime kAgora = TDateTime::fromParts(2025, 3, 15, 10, 0);
+
 struct Session {
+    QTemporaryDir dir;
     QString path = setting("ERP_BENCH_DB", "/work/bench-data/orders-1m.erpdb");
-    erp::erpdb::schema::Credentials credentials =
-        erp::erpdb::schema::readCredentialsFile(setting("ERP_BENCH_CREDENTIALS", "/work/bench-data/orders-1m.credentials"));
+    QString credentialsFile = setting("ERP_BENCH_CREDENTIALS", "/work/bench-data/orders-1m.credentials");
+    erp::erpdb::schema::Credentials credentials;
     std::unique_ptr<QApplication> app;
     std::unique_ptr<TGlobal_Library> library;
 
     Session()
     {
+        if (QFile::exists(path) && QFile::exists(credentialsFile)) {
+            credentials = erp::erpdb::schema::readCredentialsFile(credentialsFile);
+        } else {
+            const char* n = std::getenv("ERP_BENCH_ORDERS");
+            path = dir.filePath(QStringLiteral("orders.erpdb"));
+            credentials = erp::erpdb::schema::createDemoCredentials();
+            erp::erpdb::schema::createDemoDatabase(path, credentials,
+                                                   {.orders = n ? std::atoll(n) : 1000000, .seed = 1, .today = kAgora});
+            erp::erpdb::Database(path).pinClock(kAgora);
+        }
         static int argc = 1;
         static char name[] = "bench_orders";
         static char* argv[] = {name, nullptr};
