@@ -48,12 +48,9 @@ QString texto(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-// A glyph of the theme, named by a text on the heap (the library may be unloaded while Qt
-// keeps its icon cache).
 QIcon glifo(const char* nome)
 {
-    erp::useGlyphTheme();
-    return QIcon::fromTheme(QString::fromLatin1(nome));
+    return erp::glyphIcon(QString::fromLatin1(nome));
 }
 
 }  // namespace
