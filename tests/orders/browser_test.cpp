@@ -82,6 +82,28 @@ TEST_F(BrowserTest, SalesOrderModeListsThatSalesOrdersOrdersAndPreselectsTheComp
     EXPECT_EQ(venda, QStringLiteral("777"));
 }
 
+TEST_F(BrowserTest, ParameterQueryReadsTheCompanysMaterialsParametersWithTheConsoleAsZeroWhenMissing)
+{
+    fx.insert(QStringLiteral("TAURA_MAT.PARAMETRO_MATERIAIS"),
+              {{QStringLiteral("ID_PARAMETRO_MATERIAIS"), std::int64_t(4)},
+               {QStringLiteral("CODIGO_EMPRESA"), std::int64_t(1)},
+               {QStringLiteral("UTILIZA_NORMATIVA_BRC"), std::int64_t(1)},
+               {QStringLiteral("ATIVA_VALIDACAO_PAGAMENTO_OC"), Variant()}});
+    abre();
+    Query& parametros = *browser->Q_Parametros;
+    EXPECT_FALSE(parametros.active());  // the browser holds it; the editor opens it
+    parametros.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(1);
+    parametros.open();
+    ASSERT_EQ(parametros.recordCount(), 1);
+    EXPECT_EQ(parametros.fieldByName(QStringLiteral("ID_PARAMETRO_MATERIAIS")).asInteger(), 4);
+    EXPECT_EQ(parametros.fieldByName(QStringLiteral("UTILIZA_NORMATIVA_BRC")).asInteger(), 1);
+    // No goods-receipt parameters and a null validation flag: both read 0.
+    EXPECT_FALSE(parametros.fieldByName(QStringLiteral("UTILIZA_CONSOLE_DIVERGENCIA")).isNull());
+    EXPECT_EQ(parametros.fieldByName(QStringLiteral("UTILIZA_CONSOLE_DIVERGENCIA")).asInteger(), 0);
+    EXPECT_EQ(parametros.fieldByName(QStringLiteral("ATIVA_VALIDACAO_PAGAMENTO_OC")).asInteger(), 0);
+    EXPECT_FALSE(parametros.fieldByName(QStringLiteral("ATIVA_VALIDACAO_PAGAMENTO_OC")).isNull());
+}
+
 TEST_F(BrowserTest, ACompanyTheUserMayNotSeeIsNotOffered)
 {
     const int proibida = fx.company({.allowUser = false});

@@ -1,6 +1,8 @@
 // The connection-handover constructor of the browser: it brings its own session and frees it.
 #include "orders_fixture.h"
 
+#include "orders/editor/ordem_compra_direta_detalhe.h"
+
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -46,7 +48,11 @@ TEST_F(SessionHandoverTest, TheStandardConstructorLeavesTheSessionAlone)
     {
         TF_OrdemCompraDireta janela;
         EXPECT_FALSE(janela.destroyGlobalLibrary);
+        // One editor for the browser's lifetime, released with it.
+        ASSERT_NE(F_OrdemCompraDiretaDetalhe, nullptr);
+        EXPECT_EQ(F_OrdemCompraDiretaDetalhe->parent(), &janela);
     }
+    EXPECT_EQ(F_OrdemCompraDiretaDetalhe, nullptr);
     ASSERT_EQ(Global_Library, &library);
     EXPECT_TRUE(library.DBXConnection.connected());
 }
