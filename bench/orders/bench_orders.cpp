@@ -16,6 +16,8 @@
 #include "platform/erpdb/database.h"
 #include "platform/erpdb/schema/credentials.h"
 #include "platform/erpdb/schema/demo/demo_database.h"
+#include "platform/erpdb/schema/erp_database.h"
+#include "platform/erpdb/session.h"
 #include "platform/widgets/data_date_edit.h"
 #include "platform/widgets/data_grid.h"
 
@@ -185,6 +187,29 @@ void BM_SearchQuery(benchmark::State& state)
     state.counters["rows"] = double(rows) / double(std::max<std::int64_t>(i, 1));
 }
 BENCHMARK(BM_SearchQuery)->Unit(benchmark::kMillisecond);
+
+// The browser's statement through the embedded database's session alone: what the search
+// costs below the data layer.
+void BM_SearchEngine(benchmark::State& state)
+{
+    const auto& buyer = session().credentials.users.front();
+    auto engine = erp::erpdb::schema::openErpSession(session().path, buyer.name, buyer.password,
+                                                     session().credentials.rolePassword, 1);
+    const QString sql = orders::sqlOrdemCompraDireta().join(QLatin1Char('\n'));
+    std::int64_t i = 0;
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        const TDateTime fim = fimDoPeriodo(i++);
+        const erp::erpdb::ResultSet r = engine->query(sql, {{QStringLiteral("CODIGO_EMPRESA"), 1.0},
+                                                             {QStringLiteral("DATA_INICIAL"), fim.addDays(-30)},
+                                                             {QStringLiteral("DATA_FINAL"), fim},
+                                                             {QStringLiteral("ORIGEM"), QStringLiteral("C")},
+                                                             {QStringLiteral("ID_ORDEM_VENDA"), 0.0}});
+        rows += std::int64_t(r.rows.size());
+    }
+    state.counters["rows"] = double(rows) / double(std::max<std::int64_t>(i, 1));
+}
+BENCHMARK(BM_SearchEngine)->Unit(benchmark::kMillisecond);
 
 // The same rows hand-written for SQLite on the stored tables, with the filter the browser
 // means for mode "C", every column of every row read.
