@@ -32,6 +32,35 @@ TEST_F(BrowserTest, ShowingOnTheFifteenthOfMarchSearchesTheLast30DaysBothEndsInc
     EXPECT_EQ(browser->windowTitle(), QStringLiteral("Compra Direta"));
 }
 
+TEST_F(BrowserTest, TheSearchSendsTheListsStatementWithItsThreeFilterLinesAndBoundValues)
+{
+    abre();
+    const MonitoredStatement* busca = nullptr;
+    for (const MonitoredStatement& s : recorder.statements()) {
+        if (s.sql.contains(QStringLiteral("V_ORDEM_COMPRA_DIRETA")))
+            busca = &s;
+    }
+    ASSERT_NE(busca, nullptr);
+    const QStringList linhas = busca->sql.split(QLatin1Char('\n'));
+    for (const QString& linha :
+         {QStringLiteral("SELECT 0 SELECIONADO,"), QStringLiteral("V.*,"),
+          QStringLiteral("V.CODIGO_EMPRESA || ' - ' || V.RAZAO_SOCIAL_EMPRESA DESCRICAO_EMPRESA,"),
+          QStringLiteral("'('|| V.CIFRA || ') ' || V.DESCRICAO_MOEDA DESCRICAO_MOEDA_CIFRA"),
+          QStringLiteral("WHERE V.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, V.CODIGO_EMPRESA, :CODIGO_EMPRESA)"),
+          QStringLiteral("AND V.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL AND :ORIGEM = 'C'"),
+          QStringLiteral("OR (V.ID_ORDEM_VENDA = DECODE(NVL(:ID_ORDEM_VENDA,0),0,V.ID_ORDEM_VENDA,:ID_ORDEM_VENDA) AND :ORIGEM = 'O')"),
+          QStringLiteral("ORDER BY V.ANO_ORDEM_COMPRA DESC,"), QStringLiteral("V.NUMERO_ORDEM_COMPRA DESC")})
+        EXPECT_TRUE(linhas.contains(linha)) << linha.toStdString();
+    std::map<QString, QString> binds;
+    for (const BindValue& b : busca->params)
+        binds[b.name.toUpper()] = b.value.toString();
+    EXPECT_EQ(binds[QStringLiteral("CODIGO_EMPRESA")], QStringLiteral("1"));
+    EXPECT_EQ(binds[QStringLiteral("ORIGEM")], QStringLiteral("C"));
+    EXPECT_EQ(binds[QStringLiteral("ID_ORDEM_VENDA")], QStringLiteral("0"));
+    EXPECT_EQ(binds[QStringLiteral("DATA_INICIAL")], QStringLiteral("13/02/2025"));
+    EXPECT_EQ(binds[QStringLiteral("DATA_FINAL")], QStringLiteral("15/03/2025"));
+}
+
 TEST_F(BrowserTest, ListsTheCompanyOfTheEmpresaBoxOnly)
 {
     const int outra = fx.company({.razaoSocial = QStringLiteral("FILIAL NORTE")});
