@@ -133,6 +133,28 @@ TEST_F(BrowserTest, ParameterQueryReadsTheCompanysMaterialsParametersWithTheCons
     EXPECT_FALSE(parametros.fieldByName(QStringLiteral("ATIVA_VALIDACAO_PAGAMENTO_OC")).isNull());
 }
 
+// Two browsers open at once used to share the newest one's editor, bound to the other list.
+TEST_F(BrowserTest, TwoBrowsersEachEditTheirOwnListThroughTheirOwnEditor)
+{
+    const auto ordem = fx.order();
+    abre();
+    auto segundo = std::make_unique<TF_OrdemCompraDireta>();
+    segundo->show();
+    segundo.reset();  // the newest goes first
+
+    QDialog* mostrado = nullptr;
+    modals.on(QStringLiteral("TF_OrdemCompraDiretaDetalhe"), [&](QDialog& editor) {
+        mostrado = &editor;
+        EXPECT_EQ(lista().fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asInteger(), ordem.numero);
+        EXPECT_EQ(lista().state(), DataSetState::Edit);
+        editor.close();
+    });
+    foca(ordem.numero);
+    browser->btnAltera->click();
+    ASSERT_NE(mostrado, nullptr);
+    EXPECT_EQ(mostrado->parent(), browser.get());
+}
+
 TEST_F(BrowserTest, ACompanyTheUserMayNotSeeIsNotOffered)
 {
     const int proibida = fx.company({.allowUser = false});

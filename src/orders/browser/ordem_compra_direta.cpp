@@ -118,7 +118,8 @@ TF_OrdemCompraDireta::~TF_OrdemCompraDireta()
 void TF_OrdemCompraDireta::FormCreate(QObject*)
 {
     // The base's creation step ran in its constructor.
-    F_OrdemCompraDiretaDetalhe = new TF_OrdemCompraDiretaDetalhe(this);
+    detalhe_ = new TF_OrdemCompraDiretaDetalhe(this);
+    F_OrdemCompraDiretaDetalhe = detalhe_;
     OrigemOrdemCompra = QStringLiteral("C");
     IdOrdemVenda = 0;
     vCodEmpresa = 0;
@@ -277,8 +278,9 @@ void TF_OrdemCompraDireta::showEvent(QShowEvent* event)
 
 void TF_OrdemCompraDireta::FormDestroy(QObject*)
 {
-    if (F_OrdemCompraDiretaDetalhe && F_OrdemCompraDiretaDetalhe->parent() == this)
-        delete std::exchange(F_OrdemCompraDiretaDetalhe, nullptr);
+    if (F_OrdemCompraDiretaDetalhe == detalhe_)
+        F_OrdemCompraDiretaDetalhe = nullptr;
+    delete std::exchange(detalhe_, nullptr);
     if (destroyGlobalLibrary)
         orders::liberaSessao();
 }

@@ -113,6 +113,9 @@ private:
     void marcaLinhas(const std::function<std::optional<int>(const QString& atual)>& novoValor);
 
     erp::Query* qryPossuiItens_ = nullptr;
+    // This browser's editor (a child of the window). The module-wide F_OrdemCompraDiretaDetalhe
+    // names the newest browser's; with two browsers open each must use its own.
+    TF_OrdemCompraDiretaDetalhe* detalhe_ = nullptr;
 };
 
 // The window the last Ex_F_OrdemCompraDireta created; null once a modal one is destroyed.

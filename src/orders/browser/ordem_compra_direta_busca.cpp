@@ -67,7 +67,7 @@ void TF_OrdemCompraDireta::MainTableAfterOpen(erp::Query& DataSet)
 
 void TF_OrdemCompraDireta::B_NovoClick(QObject*)
 {
-    F_OrdemCompraDiretaDetalhe->NovoRegistro(*MainTable);
+    detalhe_->NovoRegistro(*MainTable);
 }
 
 void TF_OrdemCompraDireta::B_AlteraClick(QObject*)
@@ -75,14 +75,14 @@ void TF_OrdemCompraDireta::B_AlteraClick(QObject*)
     // The grid's double-click comes here too, also on an empty list.
     if (!MainTable->active() || MainTable->isEmpty())
         return;
-    F_OrdemCompraDiretaDetalhe->AlteraRegistro(*MainTable);
+    detalhe_->AlteraRegistro(*MainTable);
 }
 
 void TF_OrdemCompraDireta::B_ExcluiClick(QObject*)
 {
     if (!MainTable->active() || MainTable->isEmpty())
         return;
-    F_OrdemCompraDiretaDetalhe->ExcluiRegistro(*MainTable, true, 0);
+    detalhe_->ExcluiRegistro(*MainTable, true, 0);
 }
 
 void TF_OrdemCompraDireta::B_PrintClick(QObject*)

@@ -88,7 +88,7 @@ void TF_OrdemCompraDireta::MainTableAfterInsert(erp::Query& DataSet)
         campo(q, "LOCAL_ENTREGA").setAsString(local->at(1).value);
     }
     campo(q, "REDESPACHO").setAsString(QStringLiteral("0"));
-    F_OrdemCompraDiretaDetalhe->edtMoedaExit(nullptr);
+    detalhe_->edtMoedaExit(nullptr);
 }
 
 void TF_OrdemCompraDireta::MainTableBeforePost(erp::Query& DataSet)
