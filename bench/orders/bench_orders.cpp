@@ -250,10 +250,12 @@ void BM_SearchRawSqlite(benchmark::State& state)
         sqlite3_close(db);
         return;
     }
+    // Argument: how many periods to cycle through; 1 is the period the window shows first.
+    const std::int64_t periodos = state.range(0);
     std::int64_t i = 0;
     std::int64_t rows = 0;
     for (auto _ : state) {
-        const TDateTime fim = fimDoPeriodo(i++);
+        const TDateTime fim = fimDoPeriodo(i++ % periodos);
         sqlite3_bind_int64(st, 1, 1);
         sqlite3_bind_double(st, 2, fim.days - 30);
         sqlite3_bind_double(st, 3, fim.days);
@@ -269,7 +271,7 @@ void BM_SearchRawSqlite(benchmark::State& state)
     sqlite3_close(db);
     state.counters["rows"] = double(rows) / double(std::max<std::int64_t>(i, 1));
 }
-BENCHMARK(BM_SearchRawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchRawSqlite)->Arg(12)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
