@@ -49,8 +49,24 @@ double residentMb()
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// The part of it the process allocated itself (heap and anonymous maps), in MiB: without the
+// pages of the toolkit's shared libraries, which every Qt program on the machine shares.
+double anonymousMb()
+{
+    double kb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "RssAnon: %lf", &kb) == 1)
+                break;
+        std::fclose(f);
+    }
+    return kb / 1024.0;
+}
+
 // The process before anything of the module or the toolkit exists.
 const double kEmptyProcessMb = residentMb();
+const double kEmptyProcessAnonymousMb = anonymousMb();
 
 QString setting(const char* name, const char* fallback)
 {
@@ -126,6 +142,7 @@ void BM_BrowserMemory(benchmark::State& state)
     state.counters["rows"] = double(window->MainTable->recordCount());
     state.counters["rss_above_empty_MB"] = residentMb() - kEmptyProcessMb;
     state.counters["rss_window_MB"] = residentMb() - before;
+    state.counters["anon_above_empty_MB"] = anonymousMb() - kEmptyProcessAnonymousMb;
 }
 BENCHMARK(BM_BrowserMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
