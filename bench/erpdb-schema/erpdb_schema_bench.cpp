@@ -14,6 +14,7 @@
 #include "platform/erpdb/schema/erp_database.h"
 #include "platform/erpdb/session.h"
 #include "platform/erpdb/session_impl.h"
+#include "support/order_browse_raw.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -75,41 +76,6 @@ const QString kBrowse = QStringLiteral(
     "OR (V.ID_ORDEM_VENDA = DECODE(NVL(:ID_ORDEM_VENDA,0),0,V.ID_ORDEM_VENDA,:ID_ORDEM_VENDA) AND :ORIGEM = 'O')\n"
     "ORDER BY V.ANO_ORDEM_COMPRA DESC,\nV.NUMERO_ORDEM_COMPRA DESC");
 
-// The same rows hand-written for SQLite on the stored tables, in the view's column order, for
-// each of the browser's searches: ?1 company, ?2 and ?3 the period, ?4 the server's date,
-// ?5 the sales order.
-const char* kBrowseRawSelect = R"(
-SELECT 0, O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, O.SEQUENCIAL_ORDEM_COMPRA, O.NUMERO_ORDEM,
-  O.CODIGO_EMPRESA, O.CODIGO_FORNECEDOR, O.ID_CATEGORIA_COMPRA_DIRETA, O.CODIGO_INDICE, O.DATA_EMISSAO,
-  O.DATA_FATURAMENTO, O.PREVISAO_ENTREGA, O.PRAZO_ENTREGA, O.SEQUENCIAL_LOCAL_ENTREGA,
-  O.SEQUENCIAL_TRANSPORTADORA, O.TIPO_FRETE, O.FRETE, O.DESCONTO, O.TIPO_DESCONTO, O.DESCONTO2,
-  O.ACRESCIMOS, O.TIPO_ACRESCIMO, O.IPI, O.VALOR_TOTAL, O.ID_CONDICAO_PAGAMENTO_COMPRA, O.OBSERVACAO,
-  O.ORIGEM, O.ID_ORDEM_VENDA, O.DIRETA, O.WORKFLOW, O.APROVADO, O.DATA_APROVADO, O.ENVIADA, O.DATA_ENVIO,
-  O.USUARIO_CRIACAO, O.DATA_CRIACAO, O.ANO_PROCESSO, O.NUMERO_PROCESSO, O.VALOR_DESCONTOS, O.VALOR_ACRESCIMOS,
-  CASE WHEN O.APROVADO = 'S' AND O.ENVIADA = 1 THEN
-         CASE WHEN O.PREVISAO_ENTREGA < ?4 AND EXISTS (SELECT 1 FROM "TAURA_MAT.ITEM_COMPRA" IC
-                WHERE IC.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA AND IC.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA
-                  AND IFNULL(IC.QUANTIDADE_RECEBIDA, 0) < IC.QUANTIDADE)
-              THEN 'Recebimento em Atraso' ELSE 'Aguardando Recebimento' END
-       WHEN O.APROVADO = 'S' THEN 'Aprovado'
-       WHEN O.WORKFLOW = 1 THEN
-         CASE WHEN (SELECT H.RESPOSTA FROM "TAURA_GER.HISTORICO_WORKFLOW" H WHERE H.ID_TABELA_BASE = 2
-                      AND H.CHAVE = O.SEQUENCIAL_ORDEM_COMPRA ORDER BY H.ID_HISTORICO_WORKFLOW DESC LIMIT 1) = 'R'
-              THEN 'Reprovado' ELSE 'Liberado Aprovação' END
-       ELSE 'Pendente' END,
-  CASE O.ORIGEM WHEN 'O' THEN 'Ordem Venda' ELSE 'Cadastro' END,
-  F.RAZAO_SOCIAL, C.CODIGO, C.DESCRICAO, C.APLICACAO, C.SOLICITA_JUSTIFICATIVA, I.DESCRICAO, I.CIFRA,
-  E.RAZAO_SOCIAL, L.DESCRICAO_LOCAL, T.RAZAO_SOCIAL, IFNULL(O.REDESPACHO, '0'),
-  O.CODIGO_EMPRESA || ' - ' || E.RAZAO_SOCIAL, '(' || I.CIFRA || ') ' || I.DESCRICAO
-FROM "TAURA_MAT.ORDEM_COMPRA" O
-LEFT JOIN "TAURA_FIS.EMPRESA" E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
-LEFT JOIN "TAURA_MAT.FORNECEDOR" F ON F.CODIGO_FORNECEDOR = O.CODIGO_FORNECEDOR
-LEFT JOIN "TAURA_MAT.CATEGORIA_COMPRA_DIRETA" C ON C.ID_CATEGORIA_COMPRA_DIRETA = O.ID_CATEGORIA_COMPRA_DIRETA
-LEFT JOIN "TAURA_FIN.INDICE" I ON I.CODIGO_INDICE = O.CODIGO_INDICE
-LEFT JOIN "TAURA_MAT.LOCAL_ENTREGA" L ON L.SEQUENCIAL_LOCAL_ENTREGA = O.SEQUENCIAL_LOCAL_ENTREGA
-LEFT JOIN "TAURA_VEN.TRANSPORTADORA" T ON T.SEQUENCIAL_TRANSPORTADORA = O.SEQUENCIAL_TRANSPORTADORA
-)";
-const char* kBrowseRawOrder = " ORDER BY O.ANO_ORDEM_COMPRA DESC, O.NUMERO_ORDEM_COMPRA DESC";
 
 // The browser's searches: a company's 30 days, the purchases of one sales order ("O" mode),
 // and every company's 30 days (company 0).
@@ -143,7 +109,7 @@ SearchCase searchCase(Search search)
                    {QStringLiteral("DATA_FINAL"), today},
                    {QStringLiteral("ORIGEM"), QStringLiteral("C")},
                    {QStringLiteral("ID_ORDEM_VENDA"), 0.0}};
-    QByteArray where = " WHERE O.DIRETA = 1 AND O.CODIGO_EMPRESA = ?1 AND O.DATA_EMISSAO BETWEEN ?2 AND ?3";
+    QByteArray where = kBrowseRawCompanyPeriod;
     QString name = QStringLiteral("company 1, 30 days");
     if (search == Search::SalesOrder) {
         binds[3].value = QStringLiteral("O");

@@ -20,6 +20,7 @@
 #include "platform/erpdb/session.h"
 #include "platform/widgets/data_date_edit.h"
 #include "platform/widgets/data_grid.h"
+#include "support/order_browse_raw.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -228,41 +230,15 @@ void BM_SearchEngine(benchmark::State& state)
 }
 BENCHMARK(BM_SearchEngine)->Unit(benchmark::kMillisecond);
 
-// The same rows hand-written for SQLite on the stored tables, with the filter the browser
-// means for mode "C", every column of every row read.
-const char* kBrowseRaw = R"(
-SELECT 0, O.*,
-  CASE WHEN O.APROVADO = 'S' AND O.ENVIADA = 1 THEN
-         CASE WHEN O.PREVISAO_ENTREGA < ?4 AND EXISTS (SELECT 1 FROM "TAURA_MAT.ITEM_COMPRA" IC
-                WHERE IC.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA AND IC.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA
-                  AND IFNULL(IC.QUANTIDADE_RECEBIDA, 0) < IC.QUANTIDADE)
-              THEN 'Recebimento em Atraso' ELSE 'Aguardando Recebimento' END
-       WHEN O.APROVADO = 'S' THEN 'Aprovado'
-       WHEN O.WORKFLOW = 1 THEN
-         CASE WHEN (SELECT H.RESPOSTA FROM "TAURA_GER.HISTORICO_WORKFLOW" H WHERE H.ID_TABELA_BASE = 2
-                      AND H.CHAVE = O.SEQUENCIAL_ORDEM_COMPRA ORDER BY H.ID_HISTORICO_WORKFLOW DESC LIMIT 1) = 'R'
-              THEN 'Reprovado' ELSE 'Liberado Aprovação' END
-       ELSE 'Pendente' END,
-  CASE O.ORIGEM WHEN 'O' THEN 'Ordem Venda' ELSE 'Cadastro' END,
-  F.RAZAO_SOCIAL, C.CODIGO, C.DESCRICAO, C.APLICACAO, C.SOLICITA_JUSTIFICATIVA, I.DESCRICAO, I.CIFRA,
-  E.RAZAO_SOCIAL, L.DESCRICAO_LOCAL, T.RAZAO_SOCIAL, IFNULL(O.REDESPACHO, '0'),
-  O.CODIGO_EMPRESA || ' - ' || E.RAZAO_SOCIAL, '(' || I.CIFRA || ') ' || I.DESCRICAO
-FROM "TAURA_MAT.ORDEM_COMPRA" O
-LEFT JOIN "TAURA_FIS.EMPRESA" E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
-LEFT JOIN "TAURA_MAT.FORNECEDOR" F ON F.CODIGO_FORNECEDOR = O.CODIGO_FORNECEDOR
-LEFT JOIN "TAURA_MAT.CATEGORIA_COMPRA_DIRETA" C ON C.ID_CATEGORIA_COMPRA_DIRETA = O.ID_CATEGORIA_COMPRA_DIRETA
-LEFT JOIN "TAURA_FIN.INDICE" I ON I.CODIGO_INDICE = O.CODIGO_INDICE
-LEFT JOIN "TAURA_MAT.LOCAL_ENTREGA" L ON L.SEQUENCIAL_LOCAL_ENTREGA = O.SEQUENCIAL_LOCAL_ENTREGA
-LEFT JOIN "TAURA_VEN.TRANSPORTADORA" T ON T.SEQUENCIAL_TRANSPORTADORA = O.SEQUENCIAL_TRANSPORTADORA
-WHERE O.DIRETA = 1 AND O.CODIGO_EMPRESA = ?1 AND O.DATA_EMISSAO BETWEEN ?2 AND ?3
-ORDER BY O.ANO_ORDEM_COMPRA DESC, O.NUMERO_ORDEM_COMPRA DESC)";
+// The same rows hand-written for SQLite, every column of every row read.
+const std::string kBrowseRaw = std::string(kBrowseRawSelect) + kBrowseRawCompanyPeriod + kBrowseRawOrder;
 
 void BM_SearchRawSqlite(benchmark::State& state)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(session().path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, kBrowseRaw, -1, &st, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, kBrowseRaw.c_str(), -1, &st, nullptr) != SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(db));
         sqlite3_close(db);
         return;

@@ -33,9 +33,9 @@ class TF_OrdemCompraDireta : public TCF_EntryGridXE {
 public:
     // The standard constructor Ex_F_OrdemCompraDireta uses; destroyGlobalLibrary stays false.
     explicit TF_OrdemCompraDireta(QWidget* AOwner = nullptr);
-    // The connection-handover constructor: makes the session when there is none, connects it
-    // with these parameters unless it is already open on the same server and user, and sets
-    // destroyGlobalLibrary, so that destroying the window closes and frees the session.
+    // The connection-handover constructor: makes the session when there is none and connects
+    // it with these parameters, and sets destroyGlobalLibrary, so that destroying the window
+    // closes and frees the session.
     TF_OrdemCompraDireta(QWidget* AOwner, const QString& AServerName, const QString& AUserName,
                          const QString& APassword, const QString& ADefaultCompany);
     ~TF_OrdemCompraDireta() override;
@@ -104,8 +104,9 @@ private:
     void ligaEventos();
     // The Empresa box and the company list's current row, on the company with this code.
     void selecionaEmpresa(const erp::Variant& codigo);
-    // The current row's facts for the tick and send checks.
-    orders::SelecaoOrdem fatosLinhaAtual();
+    // The current row's facts for the tick and send checks; without lerItens the items are
+    // not read and count as present.
+    orders::SelecaoOrdem fatosLinhaAtual(bool lerItens = true);
     // The same three tests without a message, the items read last.
     bool elegivelLinhaAtual();
     // One pass of the bulk selection; novoValor gives a row's new tick from its current one,

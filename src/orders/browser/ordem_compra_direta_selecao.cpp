@@ -29,13 +29,13 @@ private:
 
 }  // namespace
 
-orders::SelecaoOrdem TF_OrdemCompraDireta::fatosLinhaAtual()
+orders::SelecaoOrdem TF_OrdemCompraDireta::fatosLinhaAtual(bool lerItens)
 {
     erp::Query& q = *MainTable;
     orders::SelecaoOrdem fatos;
     fatos.situacao = q.fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString();
     fatos.previsaoEntrega = q.fieldByName(QStringLiteral("PREVISAO_ENTREGA")).asFloat();
-    fatos.possuiItens = possuiItens(q.fieldByName(kAno).asFloat(), q.fieldByName(kNumero).asFloat());
+    fatos.possuiItens = !lerItens || possuiItens(q.fieldByName(kAno).asFloat(), q.fieldByName(kNumero).asFloat());
     return fatos;
 }
 
@@ -43,14 +43,7 @@ bool TF_OrdemCompraDireta::elegivelLinhaAtual()
 {
     // The items are read only for a row that passes the other two tests: a bulk pass over a
     // long list then reads the items of the candidates alone.
-    erp::Query& q = *MainTable;
-    orders::SelecaoOrdem fatos;
-    fatos.situacao = q.fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString();
-    fatos.previsaoEntrega = q.fieldByName(QStringLiteral("PREVISAO_ENTREGA")).asFloat();
-    fatos.possuiItens = true;
-    if (!orders::elegivel(fatos))
-        return false;
-    return possuiItens(q.fieldByName(kAno).asFloat(), q.fieldByName(kNumero).asFloat());
+    return orders::elegivel(fatosLinhaAtual(false)) && orders::elegivel(fatosLinhaAtual(true));
 }
 
 bool TF_OrdemCompraDireta::possuiItens(double anoOrdemCompra, double numeroOrdemCompra)

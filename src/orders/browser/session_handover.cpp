@@ -11,12 +11,10 @@ void assumeSessao(const QString& serverName, const QString& userName, const QStr
 {
     if (Global_Library)
         return;
+    // A session made here is never open yet, so it always connects.
     Global_Library = new TGlobal_Library();
     erp::Connection& connection = Global_Library->DBXConnection;
-    const bool mesmaConexao = connection.connected() && connection.param(QStringLiteral("Database")) == serverName
-        && connection.param(QStringLiteral("User_Name")) == userName;
-    if (!mesmaConexao)
-        Global_Library->connect({serverName, userName, password, defaultCompany});
+    Global_Library->connect({serverName, userName, password, defaultCompany});
     if (F_PesquisaGlobalXE && !F_PesquisaGlobalXE->query.connection())
         F_PesquisaGlobalXE->query.setConnection(&connection);
 }

@@ -7,9 +7,8 @@
 
 namespace orders {
 
-// When Global_Library does not exist: creates it and connects its main connection with these
-// parameters (kept as they are when it is already open on the same server and user), and
-// gives the lookup dialog that has no connection the main one.
+// When Global_Library does not exist: creates it, connects its main connection with these
+// parameters, and gives the lookup dialog that has no connection the main one.
 void assumeSessao(const QString& serverName, const QString& userName, const QString& password,
                   const QString& defaultCompany);
 
