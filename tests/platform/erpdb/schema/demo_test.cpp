@@ -107,7 +107,7 @@ TEST_F(DemoTest, ClosedOrdersHaveInstallmentsThatAddUp)
 
 // The closing of an order stops at a supplier whose payment data the ERP finds incomplete: the
 // demo closed its orders only with suppliers it accepts, and keeps incomplete ones to complete.
-// (A CNPJ key of 13 characters once passed for complete here.)
+// (CNPJ keys of 12 digits and boletos without a method once passed for complete here.)
 TEST_F(DemoTest, ClosedOrdersGoToSuppliersWithCompletePaymentData)
 {
     const QString pendencia = QStringLiteral("TAURA_MAT.PKG_FORNECEDOR.VERIFICA_PENDENCIA_FORMA_PAGTO(F.CODIGO_FORNECEDOR)");

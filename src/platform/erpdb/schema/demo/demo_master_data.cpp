@@ -520,7 +520,7 @@ DemoCatalog writeDemoMasterData(Session& admin, TDateTime today, DemoRandom& r)
         }
         if (method == 2) {
             // Every key type in turn: telephone, e-mail, CPF/CNPJ, random key.
-            const int type = (i / 3) % 4;
+            const int type = (i / 3 + i / 12) % 4;
             const std::int64_t drawn = i % 2 == 0 ? r.between(1000000, 9999999) : 0;
             const QString keys[] = {QStringLiteral("+55419%1").arg(80000000 + code),
                                     QStringLiteral("pix@fornecedor%1.com.br").arg(code),
