@@ -44,6 +44,11 @@ struct ConfereCaso {
     QString mensagem;
 };
 
+void PrintTo(const ConfereCaso& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
 class ConfereTest : public ::testing::TestWithParam<ConfereCaso> {};
 
 TEST_P(ConfereTest, RefusesWithTheMessageOfTheFirstMissingField)
@@ -124,6 +129,11 @@ struct SaidaCaso {
     std::optional<QString> recusa;
 };
 
+void PrintTo(const SaidaCaso& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
 class ChaveAoSairTest : public ::testing::TestWithParam<SaidaCaso> {};
 
 TEST_P(ChaveAoSairTest, ChecksOnlyEmailAndCpfCnpj)
@@ -147,6 +157,11 @@ struct TamanhoCaso {
     const char* tipo;
     std::optional<int> tamanho;
 };
+
+void PrintTo(const TamanhoCaso& c, std::ostream* os)
+{
+    *os << c.nome;
+}
 
 class TamanhoChaveTest : public ::testing::TestWithParam<TamanhoCaso> {};
 
@@ -186,6 +201,11 @@ struct DigitacaoCaso {
     const char* chave;
 };
 
+void PrintTo(const DigitacaoCaso& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
 class DigitacaoTest : public ::testing::TestWithParam<DigitacaoCaso> {};
 
 TEST_P(DigitacaoTest, FiltersAndPrefixes)
@@ -210,6 +230,11 @@ struct CodigoCaso {
     const char* texto;
     std::int64_t valor;
 };
+
+void PrintTo(const CodigoCaso& c, std::ostream* os)
+{
+    *os << c.nome;
+}
 
 class CodigoNumericoTest : public ::testing::TestWithParam<CodigoCaso> {};
 

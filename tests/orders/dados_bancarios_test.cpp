@@ -135,6 +135,11 @@ struct SaveCase {
     Registro gravado{};  // when accepted: the columns of kColunas as stored
 };
 
+void PrintTo(const SaveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DadosBancariosSave : public DadosBancariosFixture, public ::testing::WithParamInterface<SaveCase> {};
 
 TEST_P(DadosBancariosSave, StoresWhatTheMethodNeedsOrRefusesAndWritesNothing)
@@ -194,6 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
                  Row{.formaLancamento = s("D"), .banco = 1, .agencia = 1234, .digitoAgencia = s("5"), .conta = 98765,
                      .digitoConta = s("0")},
                  [](Janela& j) { escolhe(*j.DBRG_FormaLancamento, Boleto); }, {},
+                 {s("B"), s("1"), N, N, N, N, N, N}},
+        // A key type left from an earlier PIX is cleared when the record is read.
+        SaveCase{"boleto_supplier_with_a_stale_key_type",
+                 Row{.formaLancamento = s("B"), .banco = 1, .tipoChave = s("02"), .chavePix = s("a@b.com")},
+                 [](Janela& j) { EXPECT_EQ(j.DBRG_TipoChavePix->itemIndex(), -1); }, {},
                  {s("B"), s("1"), N, N, N, N, N, N}},
         SaveCase{"boleto_without_bank", Row{.formaLancamento = s("D"), .banco = std::nullopt},
                  [](Janela& j) { escolhe(*j.DBRG_FormaLancamento, Boleto); }, kMsgBanco},
@@ -273,6 +283,30 @@ TEST_F(DadosBancariosFixture, TheKeyIsBoundNotWrittenIntoTheStatement)
     EXPECT_EQ(registro(fornecedor).at(7), QStringLiteral("x'y@z.com"));
 }
 
+TEST_F(DadosBancariosFixture, AnUnknownSupplierIsNotSaved)
+{
+    boxes.expect(MsgResult::Ok, QStringLiteral("Fornecedor 9999 não encontrado."));
+    abre(9999, [](Janela& j) {
+        escolhe(*j.DBRG_FormaLancamento, Boleto);
+        digita(*j.DBE_Banco, QStringLiteral("237"));
+        j.B_Grava->click();
+        EXPECT_TRUE(j.isVisible());
+    });
+}
+
+// Saving never posts the record; should it ever be posted, its own change reaches the table.
+TEST_F(DadosBancariosFixture, APostedRecordIsAppliedAndCommitted)
+{
+    const int fornecedor = fx.supplier({.formaLancamento = QStringLiteral("D"), .banco = 1, .agencia = 1234});
+    abre(fornecedor, [](Janela& j) {
+        Query& q = *j.Qr_FornecedorDadosBancario;
+        q.fieldByName(QStringLiteral("DIGITO_AGENCIA")).setValue(QStringLiteral("9"));
+        q.post();
+        EXPECT_FALSE(q.updatesPending());
+    });
+    EXPECT_EQ(registro(fornecedor).at(3), QStringLiteral("9"));
+}
+
 // ---- The controls -----------------------------------------------------------------------
 
 TEST_F(DadosBancariosFixture, ControlStatesFollowTheStoredMethodAndTheClickedOne)
@@ -314,6 +348,11 @@ struct KeyTypeCase {
     const char* digitado;
     const char* chave;
 };
+
+void PrintTo(const KeyTypeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DadosBancariosKey : public DadosBancariosFixture, public ::testing::WithParamInterface<KeyTypeCase> {};
 

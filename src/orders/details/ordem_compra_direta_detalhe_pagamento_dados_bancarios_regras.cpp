@@ -103,7 +103,7 @@ void TF_OrdemCompraDiretaDetalhePagamentoDadosBancarios::FormShow(QObject* Sende
     FirstTabField = DBRG_FormaLancamento;
     TCF_DetailGridXE::FormShow(Sender);
     erp::Query& q = *Qr_FornecedorDadosBancario;
-    if (q.active() && !erp::isEditing(q.state()))
+    if (q.active() && !q.isEmpty() && !erp::isEditing(q.state()))
         q.edit();
 }
 
@@ -287,6 +287,11 @@ void TF_OrdemCompraDiretaDetalhePagamentoDadosBancarios::ConfereDadosBancarios()
 
 void TF_OrdemCompraDiretaDetalhePagamentoDadosBancarios::GravaDadosBancarios()
 {
+    erp::Query& fornecedor = *Qr_FornecedorDadosBancario;
+    // An update of no row would pass for a save (a control may have put an empty record into insert).
+    if (!fornecedor.active() || fornecedor.isEmpty() || fornecedor.state() == erp::DataSetState::Insert)
+        throw erp::Error(QStringLiteral("Fornecedor %1 não encontrado.")
+                             .arg(fornecedor.paramByName(QStringLiteral("CODIGO_FORNECEDOR")).asString()));
     const DadosBancarios d = erp::orders::dadosDaForma(dadosDosControles());
     erp::Query q(Qr_FornecedorDadosBancario->connection());
     q.setSql(kGravaDadosBancarios);
