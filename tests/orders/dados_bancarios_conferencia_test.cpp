@@ -1,6 +1,7 @@
 // The rules of the supplier's payment data, without a window: the checks of a save, the key's
 // check on leaving it, its length and typing filter, and the reading of the typed codes.
 #include "orders/details/dados_bancarios_conferencia.h"
+#include "platform/erpdb/schema/routines/payment_data.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,27 @@ TEST_P(ConfereTest, RefusesWithTheMessageOfTheFirstMissingField)
     ASSERT_TRUE(recusa);
     EXPECT_EQ(recusa->campo, *GetParam().campo);
     EXPECT_EQ(recusa->mensagem, GetParam().mensagem);
+}
+
+// The data as the save's update stores it: codes of 0 and blank texts become NULL.
+erpdb::schema::SupplierPaymentData gravado(const DadosBancarios& dados)
+{
+    const DadosBancarios d = dadosDaForma(dados);
+    auto codigo = [](const QString& t) {
+        const std::int64_t v = codigoNumerico(t);
+        return v == 0 ? Variant() : Variant(v);
+    };
+    auto texto = [](const QString& t) { return t.trimmed().isEmpty() ? Variant() : Variant(t.trimmed()); };
+    return {texto(d.formaLancamento), codigo(d.banco), codigo(d.agencia), texto(d.digitoAgencia),
+            codigo(d.conta),          texto(d.digitoConta), texto(d.tipoChave), texto(d.chavePix)};
+}
+
+// The closing of an order asks the ERP whether the supplier is complete: whatever the window
+// accepts must satisfy it, and whatever it refuses would not.
+TEST_P(ConfereTest, AcceptsExactlyWhatTheErpFindsComplete)
+{
+    const bool aceito = !confereDadosBancarios(GetParam().dados);
+    EXPECT_EQ(aceito, !erpdb::schema::paymentDataPending(gravado(GetParam().dados)));
 }
 
 using C = CampoBancario;
