@@ -1,6 +1,7 @@
 #include "platform/erpdb/schema/demo/bulk_writer.h"
 
 #include "platform/core/errors.h"
+#include "platform/erpdb/sql/column_limits.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -90,6 +91,8 @@ BulkWriter::BulkWriter(const QString& path)
         db_ = nullptr;
         throw Error(QStringLiteral("%1: %2").arg(path, message));
     }
+    // The tables' size checks call the engine's functions.
+    erp::erpdb::sql::registerColumnLimitFunctions(db_);
     try {
         exec(db_, "PRAGMA synchronous=OFF");
         exec(db_, "PRAGMA cache_size=-262144");
