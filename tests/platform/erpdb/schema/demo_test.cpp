@@ -77,6 +77,18 @@ TEST_F(DemoTest, HoldsTheRequestedOrdersInEverySituation)
         EXPECT_TRUE(situations.contains(QString::fromUtf8(s))) << s;
 }
 
+// The browser first shows the last 30 days: a small demo fills them as a buyer's month, with a
+// few dozen orders of the demo company in every situation (it used to show four).
+TEST_F(DemoTest, TheLastThirtyDaysHoldABuyersMonth)
+{
+    const ResultSet r = buyer()->query(QStringLiteral(
+        "SELECT COUNT(*), COUNT(DISTINCT SITUACAO_COMPRA) FROM TAURA_MAT.V_ORDEM_COMPRA_DIRETA"
+        " WHERE CODIGO_EMPRESA = 1 AND DATA_EMISSAO BETWEEN TRUNC(SYSDATE) - 30 AND SYSDATE"));
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_GE(r.rows[0][0].toInt(), 24);
+    EXPECT_EQ(r.rows[0][1].toInt(), 6);
+}
+
 TEST_F(DemoTest, NewKeysComeAboveTheLoadedOnes)
 {
     auto s = buyer();
