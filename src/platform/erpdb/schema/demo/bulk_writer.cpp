@@ -91,9 +91,11 @@ BulkWriter::BulkWriter(const QString& path)
         db_ = nullptr;
         throw Error(QStringLiteral("%1: %2").arg(path, message));
     }
-    // The tables' size checks call the engine's functions.
+    // The tables' size checks name the engine's functions; they are left, like the foreign
+    // keys, to the integrity check, which keeps the load as fast as it was.
     erp::erpdb::sql::registerColumnLimitFunctions(db_);
     try {
+        exec(db_, "PRAGMA ignore_check_constraints=ON");
         exec(db_, "PRAGMA synchronous=OFF");
         exec(db_, "PRAGMA cache_size=-262144");
         exec(db_, "PRAGMA temp_store=MEMORY");
