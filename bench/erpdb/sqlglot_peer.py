@@ -7,9 +7,13 @@ time per statement in microseconds.
     /usr/bin/python3 bench/erpdb/sqlglot_peer.py
 """
 
+import sys
 import timeit
 
-import sqlglot
+try:
+    import sqlglot
+except ImportError:
+    sys.exit("sqlglot_peer: install the Debian package python3-sqlglot and run /usr/bin/python3")
 
 # The statement of bench_erpdb.cpp's kFortyLines.
 FORTY_LINES = """SELECT IC.ID_ITEM_COMPRA,
@@ -60,7 +64,7 @@ ONE_LINE = "SELECT NOME FROM TAURA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :COD
 def mean_microseconds(sql):
     transpile = lambda: sqlglot.transpile(sql, read="oracle", write="sqlite")
     transpile()
-    runs, seconds = timeit.Timer(transpile).autorange()
+    runs, _ = timeit.Timer(transpile).autorange()
     best = min(timeit.Timer(transpile).repeat(repeat=3, number=runs))
     return 1e6 * best / runs
 
