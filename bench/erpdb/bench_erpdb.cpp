@@ -2,12 +2,14 @@
 // - a browse query with joins over 1,000,000 orders, written in the ERP's dialect and run
 //   through a Session (translated, typed values), beside the same query hand-written for SQLite
 //   and run through the raw SQLite API with the same values read;
+// - the browser's filter written with binds, with literals, and simplified by hand (the bound);
 // - translating a 40-line statement, uncached and from the session's cache.
 
 #include "platform/erpdb/database.h"
 #include "platform/erpdb/session.h"
 #include "platform/erpdb/session_impl.h"
 #include "platform/erpdb/settings.h"
+#include "platform/erpdb/sql/column_limits.h"
 #include "platform/erpdb/sql/parser.h"
 #include "platform/erpdb/sql/translator.h"
 
@@ -125,6 +127,7 @@ private:
         // Bulk rows straight through SQLite: the engine's tables are plain SQLite tables.
         sqlite3* db = nullptr;
         sqlite3_open(path().toUtf8().constData(), &db);
+        sql::registerColumnLimitFunctions(db);  // the tables' size checks call them
         const QByteArray fill = QStringLiteral(
             "BEGIN;"
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10)"
@@ -213,6 +216,63 @@ void BM_BrowseHandWrittenSqlite(benchmark::State& state)
     sqlite3_close(db);
 }
 BENCHMARK(BM_BrowseHandWrittenSqlite)->Unit(benchmark::kMillisecond);
+
+// The browser's filter counted over the orders, three ways: with binds; with literals in place
+// of the binds, as a user writes it by hand (the engine folds the literals as it folds binds,
+// so both reach the index); and simplified by hand, the lower bound.
+QString dateLiteral(TDateTime d) { return QStringLiteral("DATE '%1'").arg(d.toDate().toString(Qt::ISODate)); }
+
+const QString kFilterWithBinds = QStringLiteral(
+    "SELECT COUNT(*) FROM TAURA_MAT.ORDEM_COMPRA V"
+    " WHERE V.CODIGO_EMPRESA = DECODE(:E, 0, V.CODIGO_EMPRESA, :E) AND V.DATA_EMISSAO BETWEEN :D1 AND :D2 AND :M = 'C'"
+    " OR (V.CODIGO_FORNECEDOR = DECODE(NVL(:F, 0), 0, V.CODIGO_FORNECEDOR, :F) AND :M = 'O')");
+
+QString filterWithLiterals()
+{
+    return QStringLiteral("SELECT COUNT(*) FROM TAURA_MAT.ORDEM_COMPRA V"
+                          " WHERE V.CODIGO_EMPRESA = DECODE(3, 0, V.CODIGO_EMPRESA, 3) AND V.DATA_EMISSAO BETWEEN %1 AND %2"
+                          " AND 'C' = 'C' OR (V.CODIGO_FORNECEDOR = DECODE(NVL(0, 0), 0, V.CODIGO_FORNECEDOR, 0) AND 'C' = 'O')")
+        .arg(dateLiteral(kFrom), dateLiteral(kTo));
+}
+
+QString filterSimplified()
+{
+    return QStringLiteral("SELECT COUNT(*) FROM TAURA_MAT.ORDEM_COMPRA V WHERE V.CODIGO_EMPRESA = 3"
+                          " AND V.DATA_EMISSAO BETWEEN %1 AND %2")
+        .arg(dateLiteral(kFrom), dateLiteral(kTo));
+}
+
+void countFilter(benchmark::State& state, const QString& sql, const BindList& binds, bool planning = true)
+{
+    auto session = BenchDatabase::instance().session();
+    session->impl().bindPlanning = planning;
+    Variant count;
+    for (auto _ : state) {
+        auto c = session->open(sql, binds);
+        c->next();
+        count = c->value(0);
+    }
+    state.counters["rows"] = benchmark::Counter(count.toDouble());
+}
+
+void BM_FilterWithBinds(benchmark::State& state)
+{
+    countFilter(state, kFilterWithBinds,
+                {{QStringLiteral("E"), Variant(3.0)}, {QStringLiteral("D1"), Variant(kFrom.datePart())},
+                 {QStringLiteral("D2"), Variant(kTo.datePart())}, {QStringLiteral("M"), Variant(QStringLiteral("C"))},
+                 {QStringLiteral("F"), Variant(0.0)}});
+}
+BENCHMARK(BM_FilterWithBinds)->Unit(benchmark::kMillisecond);
+
+void BM_FilterWithLiterals(benchmark::State& state) { countFilter(state, filterWithLiterals(), {}); }
+BENCHMARK(BM_FilterWithLiterals)->Unit(benchmark::kMillisecond);
+
+// The same with nothing folded, as the literals ran before they were: every order is read.
+void BM_FilterWithLiteralsUnfolded(benchmark::State& state) { countFilter(state, filterWithLiterals(), {}, false); }
+BENCHMARK(BM_FilterWithLiteralsUnfolded)->Unit(benchmark::kMillisecond);
+
+void BM_FilterSimplifiedByHand(benchmark::State& state) { countFilter(state, filterSimplified(), {}); }
+BENCHMARK(BM_FilterSimplifiedByHand)->Unit(benchmark::kMillisecond);
 
 void BM_Translate40Lines(benchmark::State& state)
 {

@@ -59,8 +59,14 @@ int main(int argc, char** argv)
             module.LibExit();
             return fail(std::string("could not connect: ") + e.what());
         }
-        module.SetEmpresa(options.company);
-        module.Ex_F_OrdemCompraDireta(true);
+        try {
+            module.SetEmpresa(options.company);
+            module.Ex_F_OrdemCompraDireta(true);
+        } catch (const std::exception& e) {
+            // The library's shared objects go before it is unloaded, whatever failed.
+            module.LibExit();
+            return fail(e.what());
+        }
         module.LibExit();
     } catch (const std::exception& e) {
         return fail(e.what());

@@ -51,7 +51,26 @@ Secret pick(const char* envName, const QHash<QString, QString>& file, const char
                          QDir::toNativeSeparators(file), QString::fromLatin1(envName)));
 }
 
+// Letters and digits (ASCII), '_', '$' and '#': what an unquoted Oracle identifier is made of.
+bool isPlainIdentifier(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
+                           || u == u'_' || u == u'$' || u == u'#';
+        if (!plain) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+QString settingsExposedWarning(const QString& file)
+{
+    return QStringLiteral("ATENÇÃO! O arquivo de configuração %1 guarda senhas e pode ser lido por outros "
+                          "usuários: restrinja sua leitura ao dono.")
+        .arg(QDir::toNativeSeparators(file));
+}
 
 QString moduleFolder()
 {
@@ -73,6 +92,8 @@ DeploymentSettings DeploymentSettings::load()
 {
     DeploymentSettings settings;
     settings.file = settingsFile();
+    const QFileInfo info(settings.file);
+    settings.fileReadableByOthers = info.exists() && (info.permissions() & QFileDevice::ReadOther);
     const QHash<QString, QString> values = readSettingsFile(settings.file);
     settings.rolePassword = pick(kRolePasswordEnv, values, kRolePasswordName);
     settings.offlinePassword = pick(kOfflinePasswordEnv, values, kOfflinePasswordName);
@@ -83,6 +104,11 @@ const Secret& DeploymentSettings::requireRolePassword() const
 {
     if (rolePassword.isEmpty())
         missing("A senha do papel TAURA_USER", kRolePasswordName, kRolePasswordEnv, file);
+    if (!isPlainIdentifier(rolePassword.reveal()))
+        throw Error(QStringLiteral("A senha do papel TAURA_USER definida em %1 (arquivo %2) ou na variável de "
+                                   "ambiente %3 não é válida: use apenas letras, dígitos, _, $ e #.")
+                        .arg(QString::fromLatin1(kRolePasswordName), QDir::toNativeSeparators(file),
+                             QString::fromLatin1(kRolePasswordEnv)));
     return rolePassword;
 }
 

@@ -22,6 +22,7 @@ struct DeploymentSettings {
     static constexpr const char* kOfflinePasswordEnv = "ERP_PDV_PASSWORD";
 
     QString file;  // the settings file that was consulted (it may not exist)
+    bool fileReadableByOthers = false;  // the file exists and users other than its owner may read it
     Secret rolePassword;
     Secret offlinePassword;
 
@@ -32,10 +33,16 @@ struct DeploymentSettings {
     // The settings file in use: ERP_MODULE_SETTINGS, or the default file beside the library.
     static QString settingsFile();
 
-    // Raise an Error naming the setting (never its value) when the secret is missing.
+    // Raise an Error naming the setting (never its value) when the secret is missing. The role
+    // password is written into "SET ROLE ... IDENTIFIED BY" as the ERP requires, so it must also
+    // be a plain identifier (letters, digits, '_', '$', '#'): anything else is refused, and no
+    // setting can change what that statement does.
     const Secret& requireRolePassword() const;
     const Secret& requireOfflinePassword() const;
 };
+
+// The warning for a settings file that others may read, naming the file.
+QString settingsExposedWarning(const QString& file);
 
 // The folder of the shared object (or executable) that holds this code.
 QString moduleFolder();

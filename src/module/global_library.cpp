@@ -8,6 +8,7 @@
 #include "platform/data/query.h"
 
 #include <QDir>
+#include <cstdio>
 
 TGlobal_Library* Global_Library = nullptr;
 
@@ -74,6 +75,11 @@ void TGlobal_Library::DBXConnectionAfterConnect(erp::Connection& connection)
 
     // Read at each open, so a changed deployment takes effect; missing, it stops the open.
     const erp::DeploymentSettings settings = erp::DeploymentSettings::load();
+    if (settings.fileReadableByOthers) {
+        const QString warning = erp::settingsExposedWarning(settings.file);
+        std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
+        SaveLog(warning, QStringLiteral("OrdemCompraDireta"));
+    }
     const erp::Secret& rolePassword = settings.requireRolePassword();
     connection.addSecret(rolePassword.reveal());
 

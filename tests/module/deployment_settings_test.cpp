@@ -78,5 +78,57 @@ TEST_F(DeploymentSettingsTest, MissingFileLeavesBothEmpty)
     EXPECT_THROW(settings.requireOfflinePassword(), Error);
 }
 
+TEST_F(DeploymentSettingsTest, AFileOthersMayReadIsReported)
+{
+    const QString path = writeFile("RolePassword=ABC123\n");
+    ScopedEnv file(DeploymentSettings::kFileEnv, path.toLocal8Bit());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    EXPECT_TRUE(DeploymentSettings::load().fileReadableByOthers);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_FALSE(DeploymentSettings::load().fileReadableByOthers);
+    EXPECT_TRUE(settingsExposedWarning(path).contains(path));
+}
+
+// The role password goes into "SET ROLE TAURA_USER IDENTIFIED BY <password>": only a plain
+// identifier may, so that no setting can add SQL of its own.
+struct RolePasswordCase {
+    const char* name;
+    const char* value;
+    bool accepted;
+};
+
+void PrintTo(const RolePasswordCase& c, std::ostream* os) { *os << c.name; }
+
+class RolePasswordTest : public DeploymentSettingsTest, public ::testing::WithParamInterface<RolePasswordCase> {};
+
+TEST_P(RolePasswordTest, OnlyAPlainIdentifierIsAccepted)
+{
+    ScopedEnv file(DeploymentSettings::kFileEnv, writeFile(QByteArray("RolePassword=") + GetParam().value + "\n").toLocal8Bit());
+    const DeploymentSettings settings = DeploymentSettings::load();
+    if (GetParam().accepted) {
+        EXPECT_EQ(settings.requireRolePassword().reveal(), QString::fromUtf8(GetParam().value));
+        return;
+    }
+    try {
+        settings.requireRolePassword();
+        FAIL() << "accepted " << GetParam().value;
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("RolePassword"))) << e.what();
+        EXPECT_FALSE(e.message().contains(QString::fromUtf8(GetParam().value))) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RolePasswordTest,
+    ::testing::Values(RolePasswordCase{"LettersAndDigits", "Papel2025", true},
+                      RolePasswordCase{"UnderscoreDollarHash", "TAURA_USER$1#", true},
+                      RolePasswordCase{"StatementAfterIt", "papel; DROP TABLE X", false},
+                      RolePasswordCase{"Blank", "pa pel", false},
+                      RolePasswordCase{"Quote", "pa'pel", false},
+                      RolePasswordCase{"DoubleQuote", "\"papel\"", false},
+                      RolePasswordCase{"Comment", "papel--x", false},
+                      RolePasswordCase{"AccentedLetter", "papelção", false}),
+    [](const ::testing::TestParamInfo<RolePasswordCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace erp

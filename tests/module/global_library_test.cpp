@@ -1,10 +1,13 @@
+#include "module/daily_log.h"
 #include "module/helpers.h"
+#include "module/local_clock.h"
 #include "module_session_fixture.h"
 #include "platform/core/errors.h"
 #include "platform/data/query.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 namespace erp {
 namespace {
@@ -128,6 +131,41 @@ TEST_F(ModuleSessionTest, WrongRolePasswordFailsWithoutShowingIt)
     }
     EXPECT_FALSE(library.DBXConnection.connected());
     EXPECT_FALSE(monitorText().contains(QString::fromLatin1(wrong)));
+}
+
+TEST_F(ModuleSessionTest, ARolePasswordThatIsNoPlainIdentifierIsNeverSent)
+{
+    ScopedEnv injected(DeploymentSettings::kRolePasswordEnv, QByteArray("x; DELETE FROM TAURA.CLAUSULA_IN"));
+    try {
+        library.connect(block());
+        FAIL() << "connected with a role password that adds SQL";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ERP_ROLE_PASSWORD"))) << e.what();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("DELETE"))) << e.what();
+    }
+    EXPECT_FALSE(library.DBXConnection.connected());
+    EXPECT_FALSE(monitorText().contains(QStringLiteral("SET ROLE")));
+}
+
+TEST_F(ModuleSessionTest, ASettingsFileOthersMayReadIsWarnedOnTheDailyLog)
+{
+    const QString file = settingsDir.filePath(QStringLiteral("exposed.ini"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("OfflinePassword=abc\n");
+    }
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    ScopedEnv settings(DeploymentSettings::kFileEnv, file.toLocal8Bit());
+    const QString log = QDir(TGlobal_Library::logFolder()).filePath(dailyLogFileName(QStringLiteral("OrdemCompraDireta"), localNow()));
+    QFile::remove(log);
+    library.connect(block());
+    EXPECT_TRUE(library.DBXConnection.connected());
+    QFile written(log);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLocal8Bit(written.readAll()).contains(file));
+    written.close();
+    QFile::remove(log);
 }
 
 TEST_F(ModuleSessionTest, WrongUserPasswordFails)

@@ -5,6 +5,7 @@
 #include "orders/editor/ordem_compra_direta_detalhe.h"
 #include "platform/core/errors.h"
 #include "platform/core/number_format.h"
+#include "platform/erpdb/session.h"
 #include "platform/widgets/data_date_edit.h"
 #include "platform/widgets/data_edit.h"
 
@@ -107,8 +108,14 @@ TEST_F(EditorTest, DeletedOrderLeavesTheTableAndTheList)
 
 TEST_F(EditorTest, ADeleteTheDatabaseRefusesShowsItsErrorAndKeepsTheOrder)
 {
-    // The browser sets no condition of its own: the items' reference refuses the delete.
+    // The browser sets no condition of its own: a row that references the order with no delete
+    // rule refuses the delete (the order's items would go with it: their key cascades).
     const auto ordem = fx.order({.items = {{}}});
+    fx.admin().execute(QStringLiteral("CREATE TABLE TAURA_MAT.RECEBIMENTO_TESTE (ANO NUMBER(4), NUMERO NUMBER(8),"
+                                      " FOREIGN KEY (ANO, NUMERO) REFERENCES TAURA_MAT.ORDEM_COMPRA"
+                                      " (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA))"));
+    fx.insert(QStringLiteral("TAURA_MAT.RECEBIMENTO_TESTE"),
+              {{QStringLiteral("ANO"), Variant(std::int64_t(ordem.ano))}, {QStringLiteral("NUMERO"), Variant(std::int64_t(ordem.numero))}});
     abre();
     foca(ordem.numero);
     boxes.expect(MsgResult::Yes, QStringLiteral("Deseja excluir registro?"));

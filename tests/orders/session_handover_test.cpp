@@ -28,6 +28,23 @@ TEST_F(SessionHandoverTest, WithoutASessionTheWindowConnectsOneAndFreesItWhenDes
     Global_Library = modulo;
 }
 
+// Regression: the session that failed to connect stayed in Global_Library, and every later
+// query failed with "not open" instead of connecting again.
+TEST_F(SessionHandoverTest, AFailedConnectionLeavesNoSessionBehind)
+{
+    TGlobal_Library* modulo = std::exchange(Global_Library, nullptr);
+    const ConnectionBlock b = block();
+    EXPECT_THROW(TF_OrdemCompraDireta(nullptr, b.serverName, b.userName, QStringLiteral("senha errada"), QStringLiteral("1")),
+                 Error);
+    EXPECT_EQ(Global_Library, nullptr);
+    {
+        TF_OrdemCompraDireta janela(nullptr, b.serverName, b.userName, b.password, QStringLiteral("1"));
+        ASSERT_NE(Global_Library, nullptr);
+        EXPECT_TRUE(Global_Library->DBXConnection.connected());
+    }
+    Global_Library = modulo;
+}
+
 TEST_F(SessionHandoverTest, AnExistingSessionIsKeptButFreedWithTheWindow)
 {
     // The fixture's session is Global_Library; the window must not make another.

@@ -14,7 +14,13 @@ void assumeSessao(const QString& serverName, const QString& userName, const QStr
     // A session made here is never open yet, so it always connects.
     Global_Library = new TGlobal_Library();
     erp::Connection& connection = Global_Library->DBXConnection;
-    Global_Library->connect({serverName, userName, password, defaultCompany});
+    try {
+        Global_Library->connect({serverName, userName, password, defaultCompany});
+    } catch (...) {
+        // A session that could not connect would fail every later query with "not open".
+        erp::module::destroy(Global_Library);
+        throw;
+    }
     if (F_PesquisaGlobalXE && !F_PesquisaGlobalXE->query.connection())
         F_PesquisaGlobalXE->query.setConnection(&connection);
 }

@@ -11,6 +11,8 @@ BoundPlans::~BoundPlans() = default;
 
 std::shared_ptr<Prepared> BoundPlans::choose(SessionImpl& session, const BindLookup& lookup)
 {
+    // Points of literals alone decide the same way every time: decided once.
+    if (decisions_->translation.params.isEmpty() && shapes_.size() == 1) return *shapes_.constBegin();
     QByteArray key;
     sql::BindFacts facts;
     try {

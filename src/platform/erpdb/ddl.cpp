@@ -1,6 +1,7 @@
 #include "ddl.h"
 
 #include "session_impl.h"
+#include "sql/column_limits.h"
 
 namespace erp::erpdb {
 namespace {
@@ -56,6 +57,7 @@ public:
         obj.deleteOnCommit = t.temporary && t.deleteRowsOnCommit;
         QStringList defs;
         QStringList primary;
+        std::vector<std::pair<int, const sql::ColumnDef*>> inlineReferences;
         for (const sql::ColumnDef& c : t.columns) {
             for (const ColumnInfo& seen : obj.columns)
                 if (seen.name == c.name) fail(t.pos, "ORA-00957", QStringLiteral("duplicate column name %1").arg(c.name));
@@ -63,14 +65,20 @@ public:
             if (c.notNull) def += QLatin1String(" NOT NULL");
             if (c.defaultValue) def += QLatin1String(" DEFAULT (") + sql::translateDefault(*c.defaultValue, s_) + QLatin1Char(')');
             if (c.unique) def += QLatin1String(" UNIQUE");
+            const QString limit = sql::columnLimitCheck(ColumnInfo{c.name, c.type.info.type, c.type.info.precision,
+                                                                   c.type.info.scale, c.type.info.length},
+                                                        name);
+            if (!limit.isEmpty()) def += QLatin1Char(' ') + limit;
             if (c.primaryKey) primary << c.name;
-            if (!c.references.isEmpty() && !t.temporary)
-                def += QLatin1String(" REFERENCES ") + reference(c.references, c.referencedColumns, t.pos);
+            if (!c.references.isEmpty() && !t.temporary) inlineReferences.emplace_back(int(defs.size()), &c);
             defs << def;
             ColumnInfo info = c.type.info;
             info.name = c.name;
             obj.columns.push_back(info);
         }
+        // Resolved once every column is known: a column may reference the table being created.
+        for (const auto& [index, c] : inlineReferences)
+            defs[index] += QLatin1String(" REFERENCES ") + reference(c->references, c->referencedColumns, c->onDelete, obj, t.pos);
         for (const sql::TableConstraint& k : t.constraints) {
             for (const QString& col : k.columns) checkColumn(obj, col, t.pos);
             switch (k.kind) {
@@ -79,7 +87,7 @@ public:
             case sql::TableConstraint::Kind::ForeignKey:
                 if (!t.temporary)
                     defs << QLatin1String("FOREIGN KEY (") + columnList(k.columns) + QLatin1String(") REFERENCES ")
-                                + reference(k.references, k.referencedColumns, t.pos);
+                                + reference(k.references, k.referencedColumns, k.onDelete, obj, t.pos);
                 break;
             case sql::TableConstraint::Kind::Check: break;  // checked by the ERP's own code
             }
@@ -108,13 +116,23 @@ public:
         fail(pos, "ORA-00904", QStringLiteral("\"%1\": invalid identifier").arg(col));
     }
 
-    QString reference(const QStringList& table, const QStringList& columns, const sql::Pos& pos)
+    // The SQLite form of a foreign key's target and delete rule; creating names the table being
+    // created, which a key may reference (a tree of rows).
+    QString reference(const QStringList& table, const QStringList& columns, const QString& onDelete,
+                      const ObjectInfo& creating, const sql::Pos& pos)
     {
         const QString name = sql::qualifiedName(table, s_.user);
-        const auto target = catalog_.object(name);
+        std::optional<ObjectInfo> stored;
+        const ObjectInfo* target = &creating;
+        if (name != creating.name) {
+            stored = catalog_.object(name);
+            target = stored ? &*stored : nullptr;
+        }
         if (!target || target->kind != ObjectInfo::Kind::Table) fail(pos, "ORA-00942", QStringLiteral("table or view does not exist"));
         for (const QString& c : columns) checkColumn(*target, c, pos);
-        return quoteIdentifier(name) + (columns.isEmpty() ? QString() : QLatin1String(" (") + columnList(columns) + QLatin1Char(')'));
+        QString sql = quoteIdentifier(name) + (columns.isEmpty() ? QString() : QLatin1String(" (") + columnList(columns) + QLatin1Char(')'));
+        if (!onDelete.isEmpty()) sql += QLatin1String(" ON DELETE ") + onDelete;
+        return sql;
     }
 
     void createIndex(const sql::CreateIndexStmt& i)

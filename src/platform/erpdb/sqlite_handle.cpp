@@ -21,7 +21,8 @@ EngineError sqliteError(sqlite3* db, int rc, SqlAction action)
         for (const QString& part : table.split(QLatin1Char('.')))
             quoted += QLatin1Char('"') + part + QLatin1String("\".");
         quoted += QLatin1Char('"') + column + QLatin1Char('"');
-        if (action == SqlAction::Update)
+        // A delete that sets a child's key to NULL (ON DELETE SET NULL) updates the child.
+        if (action == SqlAction::Update || action == SqlAction::Delete)
             return EngineError(QStringLiteral("ORA-01407"),
                                QStringLiteral("cannot update (%1) to NULL").arg(quoted));
         return EngineError(QStringLiteral("ORA-01400"),

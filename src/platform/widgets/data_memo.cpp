@@ -42,18 +42,34 @@ void DataMemo::setMaximumLength(int length)
 
 void DataMemo::enforceMaxLength()
 {
-    if (maxLength_ <= 0 || trimming_)
+    if (trimming_)
         return;
-    const int excess = static_cast<int>(toPlainText().size()) - maxLength_;
+    // An explicit maximum counts the text as shown. Without one the field's size limits it,
+    // counted as the column stores it: a line break is CR LF, two characters.
+    const bool fromColumn = maxLength_ <= 0;
+    const Field* f = field();
+    const int limit = !fromColumn ? maxLength_ : (f && f->dataType() == FieldType::String ? f->size() : 0);
+    if (limit <= 0)
+        return;
+    const QString plain = toPlainText();
+    auto weight = [fromColumn](QChar c) { return fromColumn && c == QLatin1Char('\n') ? 2 : 1; };
+    int excess = -limit;
+    for (const QChar c : plain)
+        excess += weight(c);
     if (excess <= 0)
         return;
-    // Takes back what was just typed or pasted: the characters before the cursor.
+    // Takes back what was just typed or pasted: the characters before the cursor (after it,
+    // when there are too few before).
     trimming_ = true;
     QTextCursor cursor = textCursor();
-    const int at = cursor.position();
-    const int from = qMax(0, at - excess);
+    int from = cursor.position();
+    int to = from;
+    while (from > 0 && excess > 0)
+        excess -= weight(plain[--from]);
+    while (to < plain.size() && excess > 0)
+        excess -= weight(plain[to++]);
     cursor.setPosition(from);
-    cursor.setPosition(from + excess, QTextCursor::KeepAnchor);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     trimming_ = false;
 }

@@ -2,7 +2,8 @@
 // DataMemo: a multi-line text bound to a field. Enter inserts a line break (the window's Enter
 // navigation leaves it alone). The field keeps the lines joined by CR LF, as the ERP's desktop
 // programs store them; the memo shows them as lines. An optional maximum length counts the
-// characters of the text as shown.
+// characters of the text as shown; without one, a text field's size limits the text as the
+// field stores it, so that what the user types always fits the column.
 
 #include "control_exit.h"
 #include "field_binding.h"
@@ -26,7 +27,7 @@ public:
     void setText(const QString& text);
 
     int maximumLength() const { return maxLength_; }
-    void setMaximumLength(int length);  // 0: no limit
+    void setMaximumLength(int length);  // 0: the field's size, if any
 
     KeyDownHandler onKeyDown;
 

@@ -151,6 +151,17 @@ std::vector<PlanningCase> planningCases()
          " WHERE CODIGO_EMPRESA = DECODE(TO_NUMBER(:T), 0, CODIGO_EMPRESA, 1)",
          {bind("T", "abc")}, "ERROR ORA-01722"},
         {"MissingBindStaysAnError", kByCompany, {}, "ERROR ORA-01008"},
+        // The same filters written with literals in place of their binds.
+        {"LiteralDecodeZeroMeansEveryCompany", where("CODIGO_EMPRESA = DECODE(0, 0, CODIGO_EMPRESA, 0)"), {}, "1;2;3"},
+        {"LiteralDecodeOneCompany", where("CODIGO_EMPRESA = DECODE(12, 0, CODIGO_EMPRESA, 12)"), {}, "3"},
+        {"LiteralModeSwitch",
+         where("CODIGO_EMPRESA = 1 AND 'C' = 'C' OR (CODIGO_FORNECEDOR = DECODE(0, 0, CODIGO_FORNECEDOR, 0) AND 'C' = 'O')"),
+         {}, "1;2"},
+        {"LiteralNullDecidesUnknown", where("NULL = 1 OR ENVIADA = 1"), {}, "1"},
+        {"LiteralCase", where("CODIGO_EMPRESA = CASE WHEN 1 = 2 THEN 1 ELSE 12 END"), {}, "3"},
+        {"LiteralNvl", where("OBSERVACAO = NVL(NULL, OBSERVACAO)"), {}, "1;3"},
+        {"LiteralConversionFailureStaysAnError", where("CODIGO_EMPRESA = DECODE(TO_NUMBER('x'), 0, CODIGO_EMPRESA, 1)"), {},
+         "ERROR ORA-01722"},
     };
 }
 
@@ -194,6 +205,18 @@ TEST_F(BindPlanTest, SettledDecodeReachesTheIndex)
     admin().impl().bindPlanning = true;
     EXPECT_TRUE(admin().impl().queryPlan(kItems, binds).join(QLatin1Char(';')).contains(
         QLatin1String("USING INDEX TAURA_MAT.IX_ITEM_ORDEM (ANO_ORDEM_COMPRA=? AND NUMERO_ORDEM_COMPRA=?)")));
+}
+
+// The filter written with literals in place of its binds is planned as the one with binds.
+TEST_F(BindPlanTest, SettledLiteralsReachTheIndex)
+{
+    const QString literals = QStringLiteral(
+        "SELECT ID_ITEM_COMPRA FROM TAURA_MAT.ITEM_COMPRA I"
+        " WHERE I.ANO_ORDEM_COMPRA = DECODE(2025, 0, I.ANO_ORDEM_COMPRA, 2025) AND 'C' = 'C'"
+        " AND I.NUMERO_ORDEM_COMPRA = DECODE(1, 0, I.NUMERO_ORDEM_COMPRA, 1) ORDER BY 1");
+    EXPECT_TRUE(admin().impl().queryPlan(literals, {}).join(QLatin1Char(';')).contains(
+        QLatin1String("USING INDEX TAURA_MAT.IX_ITEM_ORDEM (ANO_ORDEM_COMPRA=? AND NUMERO_ORDEM_COMPRA=?)")));
+    EXPECT_EQ(run(literals), QStringLiteral("1;2"));
 }
 
 // Regression: a query run first through execute() was cached unplanned for good.

@@ -83,6 +83,22 @@ const DialectCase kDialectCases[] = {
     {"ReplaceChr", "SELECT REPLACE('a' || CHR(10) || 'b', CHR(10), ' ') OBSERVACAO FROM DUAL", "'a b'"},
     {"Substr", "SELECT SUBSTR('abcdef', 2, 3), SUBSTR('abc', 5), SUBSTR('abcdef', -2) FROM DUAL", "'bcd'|NULL|'ef'"},
     {"Trim", "SELECT TRIM('  x  '), TRIM('   ') FROM DUAL", "'x'|NULL"},
+    {"TrimWhichSideFrom",
+     "SELECT TRIM(LEADING '0' FROM '00120'), TRIM(TRAILING '0' FROM '00120'), TRIM('0' FROM '00120'),"
+     " TRIM(BOTH FROM '  x  '), TRIM(LEADING FROM '  x') FROM DUAL",
+     "'120'|'0012'|'12'|'x'|'x'"},
+    {"InstrOccurrenceAndBackwards",
+     "SELECT INSTR('A,B,C', ',', -1), INSTR('A,B,C', ',', 1, 2), INSTR('A,B,C', ',', -1, 2), INSTR('A,B,C', ',', 1, 3),"
+     " INSTR('CORPORATE FLOOR', 'OR', 3, 2), INSTR('CORPORATE FLOOR', 'OR', -3, 2), INSTR('abc', 'c', 0) FROM DUAL",
+     "4|4|2|0|14|2|0"},
+    {"DateDayElements", "SELECT TO_CHAR(SYSDATE, 'D'), TO_CHAR(SYSDATE, 'DY'), TO_CHAR(SYSDATE, 'Day'),"
+                       " TO_CHAR(SYSDATE, 'DD/MM dy'), TO_CHAR(SYSDATE, 'DDD') FROM DUAL",
+     "'2'|'SEG'|'Segunda-feira'|'10/03 seg'|'069'"},
+    {"DateSundayIsFirstDay", "SELECT TO_CHAR(DATE '2025-03-09', 'D DY FMDAY') FROM DUAL", "'1 DOM DOMINGO'"},
+    {"DateMonthElements",
+     "SELECT TO_CHAR(SYSDATE, 'MON'), TO_CHAR(SYSDATE, 'MONTH') || '|', TO_CHAR(SYSDATE, 'FMMonth'), TO_CHAR(SYSDATE, 'Q'),"
+     " TO_CHAR(SYSDATE, 'WW'), TO_CHAR(SYSDATE, 'W') FROM DUAL",
+     "'MAR'|'MARÇO    |'|'Março'|'1'|'10'|'2'"},
     {"UnicodeUpperLower", "SELECT UPPER('ação'), LOWER('ÇÃO') FROM DUAL", "'AÇÃO'|'ção'"},
     // Aggregates and analytics
     {"Listagg", "SELECT LISTAGG(NOME, ', ') WITHIN GROUP (ORDER BY NOME DESC) FROM TAURA_MAT.FORNECEDOR",

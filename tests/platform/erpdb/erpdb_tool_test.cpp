@@ -1,9 +1,12 @@
 // The erpdb command-line tool, run as a process: create, exec and query, and their failures.
 
+#include "column_limit_cases.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -13,18 +16,23 @@ struct Outcome {
     QString err;
 };
 
+Outcome runTool(const QStringList& args, const QString& password = QStringLiteral("s3nha-adm"))
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ERPDB_PASSWORD"), password);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ERPDB_TOOL), args);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return Outcome{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
 class ErpdbToolTest : public ::testing::Test {
 protected:
     Outcome erpdb(const QStringList& args, const QString& password = QStringLiteral("s3nha-adm"))
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ERPDB_PASSWORD"), password);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ERPDB_TOOL), args);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return Outcome{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return runTool(args, password);
     }
     QString path() const { return dir_.filePath(QStringLiteral("erp.db")); }
 
@@ -67,5 +75,52 @@ TEST_F(ErpdbToolTest, ErrorsGoToStandardErrorWithExitCodeOne)
     EXPECT_EQ(denied.err, QStringLiteral("ORA-01017: invalid username/password; logon denied\n"));
     EXPECT_EQ(erpdb({QStringLiteral("create"), path()}).exitCode, 1);  // never overwrites a database
 }
+
+// The refusals of values too large for their column, as a user meets them on the command line:
+// the table's refusing cases (its other cases, and the data left untouched, are checked in
+// process by column_limits_test.cpp, where a case costs no logon). One database serves all.
+class ErpdbToolLimits : public ::testing::TestWithParam<erp::erpdb::testing::LimitCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        using namespace erp::erpdb::testing;
+        dir_ = new QTemporaryDir;
+        ASSERT_EQ(runTool({QStringLiteral("create"), path()}).exitCode, 0);
+        ASSERT_EQ(exec(QString::fromUtf8(kLimitTable)).exitCode, 0);
+        ASSERT_EQ(exec(QString::fromUtf8(kLimitRow)).exitCode, 0);
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    static QString path() { return dir_->filePath(QStringLiteral("erp.db")); }
+    static Outcome exec(const QString& statement)
+    {
+        return runTool({QStringLiteral("exec"), path(), QStringLiteral("--user"), QStringLiteral("ADMIN"), statement});
+    }
+
+    static QTemporaryDir* dir_;
+};
+
+QTemporaryDir* ErpdbToolLimits::dir_ = nullptr;
+
+std::vector<erp::erpdb::testing::LimitCase> refusals()
+{
+    std::vector<erp::erpdb::testing::LimitCase> cases;
+    for (const auto& c : erp::erpdb::testing::kLimitCases)
+        if (*c.error) cases.push_back(c);
+    return cases;
+}
+
+TEST_P(ErpdbToolLimits, RefusesAsOracle)
+{
+    const Outcome run = exec(QString::fromUtf8(GetParam().statement));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QString::fromUtf8(GetParam().error) + QLatin1Char('\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, ErpdbToolLimits, ::testing::ValuesIn(refusals()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -48,7 +48,11 @@ TEST_P(FoldPointsTest, FindsWhatTheBindsSettle)
 INSTANTIATE_TEST_SUITE_P(
     Statements, FoldPointsTest,
     ::testing::Values(
-        PointsCase{"NoBinds", "SELECT A FROM T WHERE A = DECODE(B, 0, A, B)", ""},
+        PointsCase{"ColumnsOnly", "SELECT A FROM T WHERE A = DECODE(B, 0, A, B)", ""},
+        PointsCase{"DecodeOnLiterals", "SELECT A FROM T WHERE A = DECODE(1, 0, A, 1)", "Decode"},
+        PointsCase{"LiteralModeSwitch", "SELECT A FROM T WHERE A = 1 AND 'C' = 'C' OR (A = 2 AND 'C' = 'O')",
+                   "Predicate,Predicate"},
+        PointsCase{"LiteralAgainstColumnIsNoPoint", "SELECT A FROM T WHERE A = 'C'", ""},
         PointsCase{"BindAgainstColumnIsNoPoint", "SELECT A FROM T WHERE A = :X", ""},
         PointsCase{"DecodeOnBind", "SELECT A FROM T WHERE A = DECODE(:X, 0, A, :X)", "Decode"},
         PointsCase{"DecodeOnNvlOfBind", "SELECT A FROM T WHERE A = DECODE(NVL(:X, 0), 0, A, :X)", "Decode"},

@@ -283,6 +283,21 @@ TEST_F(ControlsTest, MemoHonoursItsMaximumLength)
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("linha12"));
 }
 
+// Without a maximum of its own, the memo holds what its column holds, line breaks stored as
+// CR LF: typing beyond the column is impossible, so the database never has to refuse it.
+TEST_F(ControlsTest, MemoWithoutAMaximumHoldsWhatItsColumnHolds)
+{
+    auto* memo = add<DataMemo>(QStringLiteral("edtJustificativa"), QStringLiteral("NOME"));  // VARCHAR2(10)
+    showWindow();
+    focus(*memo);
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("ab"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("primeiro\n"));
+    focus(*other);
+    EXPECT_EQ(field("NOME").asString(), QStringLiteral("primeiro\r\n"));
+}
+
 struct CheckCase {
     const char* name;
     const char* stored;  // null: NULL

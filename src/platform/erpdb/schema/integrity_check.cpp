@@ -1,7 +1,11 @@
 #include "platform/erpdb/schema/integrity_check.h"
 
 #include "platform/erpdb/schema/foreign_keys.h"
+#include "platform/erpdb/schema/schema_scripts.h"
 #include "platform/erpdb/session.h"
+#include "platform/erpdb/sql/parser.h"
+
+#include <cmath>
 
 namespace erp::erpdb::schema {
 
@@ -85,6 +89,57 @@ void checkForeignKeys(Session& s, QStringList& faults)
     }
 }
 
+// The condition under which a stored value does not fit its column, or empty when the column
+// has no size (see sql/column_limits.h: what Oracle refuses).
+QString tooLarge(const sql::ColumnDef& c)
+{
+    const ColumnInfo& t = c.type.info;
+    if ((t.type == DbType::Text || t.type == DbType::FixedChar) && t.length > 0)
+        return QStringLiteral("LENGTH(%1) > %2").arg(c.name).arg(t.length);
+    if (t.type == DbType::Number && t.precision > 0 && t.precision < 38 && t.scale != kUnspecifiedScale)
+        return QStringLiteral("ROUND(ABS(%1), %2) >= %3")
+            .arg(c.name)
+            .arg(t.scale)
+            .arg(QString::number(std::pow(10.0, t.precision - t.scale), 'g', 17));
+    return QString();
+}
+
+// Values written around the engine (the demo data's bulk writer) that their column's size
+// refuses: one pass over each table, counting per column.
+void checkColumnSizes(Session& s, QStringList& faults)
+{
+    for (const SqlScript& script : schemaScripts()) {
+        for (const QString& text : splitStatements(script.text)) {
+            if (!text.contains(QLatin1String("TABLE"), Qt::CaseInsensitive))
+                continue;
+            const sql::Statement statement = sql::parseStatement(text);
+            const auto* table = std::get_if<sql::CreateTableStmt>(&statement.body);
+            if (!table || table->temporary)
+                continue;
+            QStringList names;
+            QStringList counts;
+            for (const sql::ColumnDef& c : table->columns) {
+                const QString condition = tooLarge(c);
+                if (condition.isEmpty())
+                    continue;
+                names.append(c.name);
+                counts.append(QStringLiteral("SUM(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(condition));
+            }
+            if (counts.isEmpty())
+                continue;
+            const QString name = table->name.join(u'.');
+            const ResultSet r = s.query(QStringLiteral("SELECT %1 FROM %2").arg(counts.join(QStringLiteral(", ")), name));
+            for (qsizetype k = 0; k < names.size(); ++k) {
+                const std::int64_t n = r.rows.empty() ? 0 : r.rows.front()[std::size_t(k)].toInt();
+                if (n > 0)
+                    faults.append(QStringLiteral("%1.%2: %3 linha(s) com valor maior que a coluna permite")
+                                      .arg(name, names[k])
+                                      .arg(n));
+            }
+        }
+    }
+}
+
 void checkInstallments(Session& s, QStringList& faults)
 {
     const ResultSet wrong = s.query(QStringLiteral(
@@ -141,6 +196,7 @@ QStringList checkIntegrity(Session& admin)
 {
     QStringList faults;
     checkForeignKeys(admin, faults);
+    checkColumnSizes(admin, faults);
     checkInstallments(admin, faults);
     checkSequences(admin, faults);
     return faults;

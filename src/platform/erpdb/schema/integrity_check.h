@@ -2,6 +2,7 @@
 // The integrity check of an ERP database ("erpdb check"): it lists every fault found, or none.
 //   - every foreign key of the schema, and the order's references that carry none (supplier,
 //     currency, delivery place, carrier, payment condition: 0 or null mean none);
+//   - every value fits its column's size (texts their length, numbers their precision);
 //   - the installments of every order that has some, and of every closed order, add up to its
 //     total (to the cent);
 //   - every sequence stands above the highest key drawn from it.

@@ -155,6 +155,7 @@ struct ColumnDef {
     bool unique = false;
     QStringList references;       // table
     QStringList referencedColumns;
+    QString onDelete;             // "CASCADE", "SET NULL" or empty (the parent may not go)
 };
 
 struct TableConstraint {
@@ -162,6 +163,7 @@ struct TableConstraint {
     QStringList columns;
     QStringList references;
     QStringList referencedColumns;
+    QString onDelete;  // as ColumnDef::onDelete
     ExprPtr check;
 };
 

@@ -27,14 +27,6 @@ bool isCallOf(const Expr& e, const char* name)
            && !e.withinGroup && !e.distinct;
 }
 
-bool containsBind(const Expr& e)
-{
-    if (e.kind == ExprKind::Bind) return true;
-    for (const auto& a : e.args)
-        if (a && containsBind(*a)) return true;
-    return false;
-}
-
 bool isPredicate(const Expr& e)
 {
     switch (e.kind) {
@@ -52,18 +44,12 @@ bool isPredicate(const Expr& e)
     }
 }
 
-// Binds and literals only, with at least one bind: a value the binds settle.
-bool settledByBinds(const Expr& e) { return dependsOnBindsOnly(e) && containsBind(e); }
-
-// The arguments of args[from, to) all settled by binds and literals, one at least with a bind.
+// The arguments of args[from, to) all settled by binds and literals.
 bool allSettled(const Expr& e, size_t from, size_t to, size_t step = 1)
 {
-    bool anyBind = false;
-    for (size_t k = from; k < to; k += step) {
+    for (size_t k = from; k < to; k += step)
         if (!dependsOnBindsOnly(*e.args[k])) return false;
-        anyBind = anyBind || containsBind(*e.args[k]);
-    }
-    return anyBind;
+    return true;
 }
 
 class PointFinder {
@@ -92,7 +78,7 @@ private:
 
     void expr(const Expr& e)
     {
-        if (isPredicate(e) && settledByBinds(e)) {
+        if (isPredicate(e) && dependsOnBindsOnly(e)) {
             points.push_back({&e, FoldKind::Predicate});
             return;
         }
@@ -101,13 +87,9 @@ private:
             // The subject and the search values decide; the results stay expressions.
             std::vector<size_t> deciding{0};
             for (size_t k = 1; k + 1 < n; k += 2) deciding.push_back(k);
-            bool anyBind = false;
             bool settled = true;
-            for (size_t k : deciding) {
-                settled = settled && dependsOnBindsOnly(*e.args[k]);
-                anyBind = anyBind || containsBind(*e.args[k]);
-            }
-            if (settled && anyBind) {
+            for (size_t k : deciding) settled = settled && dependsOnBindsOnly(*e.args[k]);
+            if (settled) {
                 points.push_back({&e, FoldKind::Decode});
                 for (size_t k = 2; k < n; k += 2) expr(*e.args[k]);
                 if (n % 2 == 0) expr(*e.args[n - 1]);
@@ -117,17 +99,9 @@ private:
         if (e.kind == ExprKind::Case) {
             const size_t end = e.hasElse ? n - 1 : n;
             const size_t firstWhen = e.hasOperand ? 1 : 0;
-            bool settled = true;
-            bool anyBind = false;
-            if (e.hasOperand) {
-                settled = dependsOnBindsOnly(*e.args[0]);
-                anyBind = containsBind(*e.args[0]);
-            }
-            for (size_t k = firstWhen; k < end; k += 2) {
-                settled = settled && dependsOnBindsOnly(*e.args[k]);
-                anyBind = anyBind || containsBind(*e.args[k]);
-            }
-            if (settled && anyBind) {
+            bool settled = !e.hasOperand || dependsOnBindsOnly(*e.args[0]);
+            for (size_t k = firstWhen; k < end; k += 2) settled = settled && dependsOnBindsOnly(*e.args[k]);
+            if (settled) {
                 points.push_back({&e, FoldKind::Case});
                 for (size_t k = firstWhen + 1; k < end; k += 2) expr(*e.args[k]);
                 if (e.hasElse) expr(*e.args.back());

@@ -13,6 +13,10 @@
 //     a chosen column keeps the no-affinity comparison of the CASE it replaces (a unary +),
 //     and "col = col" that results becomes "col IS NOT NULL", the rows it is true for.
 //
+// Sub-expressions of literals alone ("DECODE(1, 0, V.CODIGO_EMPRESA, 1)", "'C' = 'C'", as a
+// statement written with its values in place of binds has them) are fold points too, decided
+// the same way: Oracle's optimizer folds them before it plans, and so must we.
+//
 // The specialised statement holds the binds as parameters, so it serves every set of bind
 // values with the same decisions; the session caches it by statement text and decisions.
 

@@ -19,8 +19,32 @@ namespace {
     throw EngineError(QStringLiteral("ORA-01821"), QStringLiteral("date format not recognized"));
 }
 
+// Names in the session's language, Brazilian Portuguese; weeks start on Sunday (territory
+// BRAZIL), so D is 1 on Sunday.
 const char* const kMonths[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
                                "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+const char* const kMonthAbbreviations[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
+                                           "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
+const char* const kDays[] = {"DOMINGO",     "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA",
+                             "QUINTA-FEIRA", "SEXTA-FEIRA",  "SÁBADO"};
+const char* const kDayAbbreviations[] = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"};
+
+// The width Oracle pads MONTH and DAY to: the longest name of the language.
+int longest(const char* const* names, int count)
+{
+    int width = 0;
+    for (int k = 0; k < count; ++k) width = std::max(width, int(QString::fromUtf8(names[k]).size()));
+    return width;
+}
+
+// A name written in the case of its format element: "MONTH" upper, "Month" capitalised,
+// "month" lower.
+QString inCaseOf(const QString& element, const QString& upperName)
+{
+    if (element[0].isLower()) return upperName.toLower();
+    if (element.size() > 1 && element[1].isLower()) return upperName.left(1) + upperName.mid(1).toLower();
+    return upperName;
+}
 
 }  // namespace
 
@@ -183,21 +207,44 @@ QString formatDate(double days, const QString& modelIn)
         } else if (at("YY") || at("RR")) {
             out += QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0'));
             k += 2;
-        } else if (at("MONTH")) {
-            out += QString::fromUtf8(kMonths[date.month() - 1]);
-            k += 5;
-        } else if (at("MON")) {
-            out += QString::fromUtf8(kMonths[date.month() - 1]).left(3);
-            k += 3;
+        } else if (at("MONTH") || at("DAY")) {
+            const bool month = at("MONTH");
+            const int width = month ? longest(kMonths, 12) : longest(kDays, 7);
+            const QString name = QString::fromUtf8(month ? kMonths[date.month() - 1] : kDays[date.dayOfWeek() % 7]);
+            const QString written = inCaseOf(model.mid(k, 2), name);
+            out += fm ? written : written.leftJustified(width, QLatin1Char(' '));
+            k += month ? 5 : 3;
+        } else if (at("MON") || at("DY")) {
+            const bool month = at("MON");
+            const QString name =
+                QString::fromUtf8(month ? kMonthAbbreviations[date.month() - 1] : kDayAbbreviations[date.dayOfWeek() % 7]);
+            out += inCaseOf(model.mid(k, 2), name);
+            k += month ? 3 : 2;
         } else if (at("MM")) {
             out += num(date.month(), 2);
             k += 2;
         } else if (at("MI")) {
             out += num(time.minute(), 2);
             k += 2;
+        } else if (at("DDD")) {
+            out += num(date.dayOfYear(), 3);
+            k += 3;
         } else if (at("DD")) {
             out += num(date.day(), 2);
             k += 2;
+        } else if (at("D")) {
+            out += QString::number(date.dayOfWeek() % 7 + 1);
+            k += 1;
+        } else if (at("Q")) {
+            out += QString::number((date.month() - 1) / 3 + 1);
+            k += 1;
+        } else if (at("WW")) {
+            // Week 1 runs from 1 January through 7 January.
+            out += num((date.dayOfYear() - 1) / 7 + 1, 2);
+            k += 2;
+        } else if (at("W")) {
+            out += QString::number((date.day() - 1) / 7 + 1);
+            k += 1;
         } else if (at("HH24")) {
             out += num(time.hour(), 2);
             k += 4;

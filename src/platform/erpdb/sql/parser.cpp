@@ -613,6 +613,7 @@ private:
                 return finish(std::move(e));
             }
             if (t.text == QLatin1String("CAST") && peek(1).isSymbol("(")) return castExpr();
+            if (t.text == QLatin1String("TRIM") && peek(1).isSymbol("(")) return trimExpr();
             if (reservedWords().contains(t.text) && t.text != QLatin1String("PRIOR"))
                 fail("ORA-00936", "missing expression");
             return nameOrCall();
@@ -632,6 +633,46 @@ private:
         expectWord("AS");
         e->castType = typeSpec();
         expectSymbol(")");
+        return finish(std::move(e));
+    }
+
+    // TRIM([LEADING | TRAILING | BOTH] [c] FROM s), or TRIM(s): as LTRIM(s, c), RTRIM(s, c) or
+    // TRIM(s, c), a blank when c is left out.
+    ExprPtr trimExpr()
+    {
+        const Pos p = pos();
+        next();
+        expectSymbol("(");
+        auto e = make(ExprKind::Call, p);
+        e->parts = QStringList{QStringLiteral("TRIM")};
+        e->hasParens = true;
+        QString side;
+        if (peek().isWord("LEADING") || peek().isWord("TRAILING") || peek().isWord("BOTH")) side = next().text;
+        ExprPtr set;
+        ExprPtr source;
+        if (!side.isEmpty() && acceptWord("FROM")) {
+            source = expr();
+        } else {
+            ExprPtr first = expr();
+            if (acceptWord("FROM")) {
+                set = std::move(first);
+                source = expr();
+            } else {
+                if (!side.isEmpty()) fail("ORA-00907", "missing right parenthesis");
+                source = std::move(first);
+            }
+        }
+        expectSymbol(")");
+        if (side == QLatin1String("LEADING")) e->parts[0] = QStringLiteral("LTRIM");
+        if (side == QLatin1String("TRAILING")) e->parts[0] = QStringLiteral("RTRIM");
+        e->args.push_back(std::move(source));
+        if (set || !side.isEmpty()) {
+            if (!set) {
+                set = make(ExprKind::String, p);
+                set->text = QStringLiteral(" ");
+            }
+            e->args.push_back(std::move(set));
+        }
         return finish(std::move(e));
     }
 
@@ -937,10 +978,17 @@ private:
                 c.unique = true;
             } else if (acceptWord("REFERENCES")) {
                 c.references = dottedName();
-                if (acceptSymbol("(")) {
-                    c.referencedColumns << identifier();
-                    expectSymbol(")");
+                if (peek().isSymbol("(")) {
+                    c.referencedColumns = nameList();
+                    if (c.referencedColumns.size() != 1)
+                        fail("ORA-02256", "number of referencing columns must match referenced columns");
                 }
+                c.onDelete = onDeleteRule();
+            } else if (acceptWord("CHECK")) {
+                // Checked by the ERP's own code, as a table's CHECK constraint is.
+                expectSymbol("(");
+                expr();
+                expectSymbol(")");
             } else {
                 return c;
             }
@@ -976,13 +1024,7 @@ private:
             expectWord("REFERENCES");
             k.references = dottedName();
             if (peek().isSymbol("(")) k.referencedColumns = nameList();
-            if (acceptWord("ON")) {
-                expectWord("DELETE");
-                if (!acceptWord("CASCADE")) {
-                    expectWord("SET");
-                    expectWord("NULL");
-                }
-            }
+            k.onDelete = onDeleteRule();
         } else if (acceptWord("CHECK")) {
             k.kind = TableConstraint::Kind::Check;
             expectSymbol("(");
@@ -992,6 +1034,17 @@ private:
             fail("ORA-00902", "invalid constraint");
         }
         return k;
+    }
+
+    // [ON DELETE CASCADE | ON DELETE SET NULL] after a foreign key's REFERENCES clause.
+    QString onDeleteRule()
+    {
+        if (!acceptWord("ON")) return QString();
+        expectWord("DELETE");
+        if (acceptWord("CASCADE")) return QStringLiteral("CASCADE");
+        expectWord("SET");
+        expectWord("NULL");
+        return QStringLiteral("SET NULL");
     }
 
     CreateIndexStmt createIndex()

@@ -1,5 +1,6 @@
 #include "sql_functions.h"
 
+#include "column_limits.h"
 #include "oracle_format.h"
 #include "platform/core/datetime.h"
 #include "platform/core/rounding.h"
@@ -309,10 +310,30 @@ void fnPad(sqlite3_context* ctx, int argc, sqlite3_value** a)
     resultText(ctx, Left ? fill + s : s + fill);
 }
 
-void fnInstr(sqlite3_context* ctx, int, sqlite3_value** a)
+// INSTR(text, sought[, position[, occurrence]]): a negative position counts from the end and
+// searches backwards from there.
+void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** a)
 {
-    if (isNull(a[0]) || isNull(a[1])) return sqlite3_result_null(ctx);
-    sqlite3_result_int64(ctx, text(a[0]).indexOf(text(a[1])) + 1);
+    for (int k = 0; k < argc; ++k)
+        if (isNull(a[k])) return sqlite3_result_null(ctx);
+    double position = 1;
+    double occurrence = 1;
+    if (argc > 2 && !number(ctx, a[2], position)) return;
+    if (argc > 3 && !number(ctx, a[3], occurrence)) return;
+    const qint64 from = qint64(std::trunc(position));
+    const qint64 nth = qint64(std::trunc(occurrence));
+    if (nth < 1) return raise(ctx, "ORA-01428", QStringLiteral("argument '%1' is out of range").arg(nth));
+    const QString s = text(a[0]);
+    const QString sought = text(a[1]);
+    if (from == 0 || std::llabs(from) > s.size()) return sqlite3_result_int64(ctx, 0);
+    qsizetype at = from > 0 ? from - 1 : s.size() + from;
+    for (qint64 found = 0;;) {
+        at = from > 0 ? s.indexOf(sought, at) : s.lastIndexOf(sought, at);
+        if (at < 0) return sqlite3_result_int64(ctx, 0);
+        if (++found == nth) return sqlite3_result_int64(ctx, at + 1);
+        at += from > 0 ? 1 : -1;
+        if (at < 0) return sqlite3_result_int64(ctx, 0);
+    }
 }
 
 void fnLength(sqlite3_context* ctx, int, sqlite3_value** a)
@@ -598,6 +619,7 @@ const Registration kFunctions[] = {
     {"erpdb_substr", 2, fnSubstr, true},
     {"erpdb_substr", 3, fnSubstr, true},
     {"erpdb_trim", 1, fnTrim<true, true>, true},
+    {"erpdb_trim", 2, fnTrim<true, true>, true},
     {"erpdb_ltrim", 1, fnTrim<true, false>, true},
     {"erpdb_ltrim", 2, fnTrim<true, false>, true},
     {"erpdb_rtrim", 1, fnTrim<false, true>, true},
@@ -608,6 +630,8 @@ const Registration kFunctions[] = {
     {"erpdb_rpad", 2, fnPad<false>, true},
     {"erpdb_rpad", 3, fnPad<false>, true},
     {"erpdb_instr", 2, fnInstr, true},
+    {"erpdb_instr", 3, fnInstr, true},
+    {"erpdb_instr", 4, fnInstr, true},
     {"erpdb_length", 1, fnLength, true},
     {"erpdb_to_char_num", -1, fnToCharNum, true},
     {"erpdb_to_char_date", -1, fnToCharDate, true},
@@ -647,6 +671,7 @@ void registerFunctions(sqlite3* db, FunctionHost* h)
                           | (r.deterministic ? SQLITE_INNOCUOUS : 0);
         sqlite3_create_function_v2(db, r.name, r.argc, flags, h, r.fn, nullptr, nullptr, nullptr);
     }
+    registerColumnLimitFunctions(db);
     sqlite3_create_function_v2(db, "erpdb_listagg", -1, SQLITE_UTF8, nullptr, nullptr, listaggStep,
                                listaggFinal, nullptr);
 }

@@ -21,7 +21,8 @@ struct Simple {
 const Simple kSimple[] = {
     {"REPLACE", 2, 3, "erpdb_replace", DbType::Text},
     {"SUBSTR", 2, 3, "erpdb_substr", DbType::Text},
-    {"TRIM", 1, 1, "erpdb_trim", DbType::Text},
+    // TRIM(c FROM s) reaches here as TRIM(s, c): the parser accepts no second argument.
+    {"TRIM", 1, 2, "erpdb_trim", DbType::Text},
     {"LTRIM", 1, 2, "erpdb_ltrim", DbType::Text},
     {"RTRIM", 1, 2, "erpdb_rtrim", DbType::Text},
     {"UPPER", 1, 1, "erpdb_upper", DbType::Text},
@@ -30,7 +31,7 @@ const Simple kSimple[] = {
     {"CHR", 1, 1, "erpdb_chr", DbType::Text},
     {"LPAD", 2, 3, "erpdb_lpad", DbType::Text},
     {"RPAD", 2, 3, "erpdb_rpad", DbType::Text},
-    {"INSTR", 2, 2, "erpdb_instr", DbType::Number},
+    {"INSTR", 2, 4, "erpdb_instr", DbType::Number},
     {"LENGTH", 1, 1, "erpdb_length", DbType::Number},
     {"TO_NUMBER", 1, 3, "erpdb_to_number", DbType::Number},
     {"TO_DATE", 1, 2, "erpdb_to_date", DbType::Date},

@@ -70,8 +70,13 @@ Translation TranslatorImpl::dml(const Statement& st)
             return QStringLiteral("erpdb_round(%1, %2)").arg(asNumber(v)).arg(col.scale);
         if (col.type == DbType::Number && isTextual(v.type.type)) return asNumber(v);
         if (col.type == DbType::Date && isTextual(v.type.type)) return QLatin1String("erpdb_to_date(") + v.sql + QLatin1Char(')');
-        if (isTextual(col.type) && (v.type.type == DbType::Number || v.type.type == DbType::Date)) return asText(v);
-        return v.sql;
+        const QString text = isTextual(col.type) && (v.type.type == DbType::Number || v.type.type == DbType::Date)
+                                 ? asText(v)
+                                 : v.sql;
+        // CHAR(n) stores its value blank-padded to n.
+        if (col.type == DbType::FixedChar && col.length > 1 && v.sql != QLatin1String("NULL"))
+            return QStringLiteral("erpdb_pad_char(%1, %2)").arg(text).arg(col.length);
+        return text;
     };
     auto column = [&](const QString& name, const Pos& pos) -> const ColumnInfo& {
         const ColumnInfo* c = findColumn(*obj, name);

@@ -469,6 +469,8 @@ Emitted TranslatorImpl::compare(const QString& op, Emitted a, Emitted b)
     if ((a.chosen || b.chosen) && plainColumn(a) && plainColumn(b) && a.column == b.column
         && (op == QLatin1String("=") || op == QLatin1String("<=") || op == QLatin1String(">=")))
         return Emitted{QLatin1Char('(') + a.column + QLatin1String(" IS NOT NULL)"), numberType()};
+    padToFixedChar(a, b);
+    padToFixedChar(b, a);
     // Oracle compares a text with a number as numbers, and a text with a date as dates.
     const DbType ta = a.type.type;
     const DbType tb = b.type.type;
@@ -480,6 +482,14 @@ Emitted TranslatorImpl::compare(const QString& op, Emitted a, Emitted b)
     out.sql = QLatin1Char('(') + a.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + b.sql + QLatin1Char(')');
     out.type = numberType();
     return out;
+}
+
+void TranslatorImpl::padToFixedChar(Emitted& literal, const Emitted& other)
+{
+    if (!literal.literal || other.type.type != DbType::FixedChar || other.type.length <= literal.type.length) return;
+    literal.sql.chop(1);
+    literal.sql += QString(other.type.length - literal.type.length, QLatin1Char(' ')) + QLatin1Char('\'');
+    literal.type.length = other.type.length;
 }
 
 void TranslatorImpl::flattenConcat(const Expr& e, std::vector<const Expr*>& out)
@@ -544,7 +554,11 @@ Emitted TranslatorImpl::plain(const Expr& e, Scope& scope)
 {
     switch (e.kind) {
     case ExprKind::Number: return Emitted{e.text, numberType()};
-    case ExprKind::String: return Emitted{quoteLiteral(e.text), textType(int(e.text.size()))};
+    case ExprKind::String: {
+        Emitted out{quoteLiteral(e.text), textType(int(e.text.size()))};
+        out.literal = true;
+        return out;
+    }
     case ExprKind::Null: return Emitted{QStringLiteral("NULL"), ColumnInfo{}};
     case ExprKind::DateLiteral: {
         const QDate d = QDate::fromString(e.text, QStringLiteral("yyyy-MM-dd"));
@@ -615,6 +629,7 @@ Emitted TranslatorImpl::plain(const Expr& e, Scope& scope)
         QStringList items;
         for (size_t k = 1; k < e.args.size(); ++k) {
             Emitted x = expr(*e.args[k], scope);
+            padToFixedChar(x, a);
             if (a.type.type == DbType::Number && isTextual(x.type.type)) x.sql = asNumber(x);
             items << x.sql;
         }

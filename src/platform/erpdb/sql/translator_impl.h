@@ -40,6 +40,7 @@ struct Emitted {
     Truth truth = Truth::Open;  // not Open: sql is the constant 0, 1 or NULL
     QString column;             // a plain column reference: its SQL (sql may add a unary +)
     bool chosen = false;        // the branch a DECODE, CASE or NVL settled on by the binds
+    bool literal = false;       // a text literal: its sql is the quoted text
 };
 
 struct EmittedQuery {
@@ -81,6 +82,9 @@ private:
                        const std::vector<ColumnInfo>* outputs);
     Emitted plain(const Expr& e, Scope& scope);
     Emitted compare(const QString& op, Emitted a, Emitted b);
+    // A text literal compared with a CHAR(n) value compares blank-padded, as Oracle compares
+    // two fixed-length texts: the literal is padded to n.
+    static void padToFixedChar(Emitted& literal, const Emitted& other);
     // AND / OR, simplified in three-valued logic when an operand is settled.
     Emitted logic(const QString& op, Emitted a, Emitted b);
     // The decision of a fold point when the translation is specialised for bind values.

@@ -3,6 +3,7 @@
 #include "platform/core/errors.h"
 #include "platform/erpdb/database.h"
 #include "platform/erpdb/schema/credentials.h"
+#include "platform/erpdb/schema/demo/bulk_writer.h"
 #include "platform/erpdb/schema/demo/demo_database.h"
 #include "platform/erpdb/schema/erp_database.h"
 #include "platform/erpdb/schema/integrity_check.h"
@@ -60,6 +61,28 @@ TEST_F(DemoTest, PassesTheIntegrityCheck)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
+// The bulk writer leaves the columns' sizes to the integrity check, as it leaves the foreign
+// keys: a value too large for its column is reported there.
+TEST_F(DemoTest, TheIntegrityCheckFindsAValueTooLargeForItsColumn)
+{
+    {
+        BulkWriter w(shared->path);
+        BulkTable& t = w.table(QStringLiteral("TAURA_FIN.INDICE"), {"CODIGO_INDICE", "DESCRICAO", "CIFRA", "ATIVO"});
+        t.set(0, 99);
+        t.set(1, "DÓLAR");
+        t.set(2, "US$$$$");  // VARCHAR2(5)
+        t.set(3, 12);        // NUMBER(1)
+        t.insert();
+        w.commit();
+    }
+    Database db(shared->path);
+    auto admin = db.adminSession();
+    const QStringList faults = checkIntegrity(*admin);
+    admin->execute(QStringLiteral("DELETE FROM TAURA_FIN.INDICE WHERE CODIGO_INDICE = 99"));
+    EXPECT_EQ(faults, (QStringList{QStringLiteral("TAURA_FIN.INDICE.CIFRA: 1 linha(s) com valor maior que a coluna permite"),
+                                   QStringLiteral("TAURA_FIN.INDICE.ATIVO: 1 linha(s) com valor maior que a coluna permite")}));
+}
+
 TEST_F(DemoTest, HoldsTheRequestedOrdersInEverySituation)
 {
     EXPECT_EQ(shared->keys.orders, 120);
@@ -75,6 +98,18 @@ TEST_F(DemoTest, HoldsTheRequestedOrdersInEverySituation)
     for (const char* s : {"Pendente", "Liberado Aprovação", "Aprovado", "Reprovado", "Aguardando Recebimento",
                           "Recebimento em Atraso"})
         EXPECT_TRUE(situations.contains(QString::fromUtf8(s))) << s;
+}
+
+// The browser first shows the last 30 days: a small demo fills them as a buyer's month, with a
+// few dozen orders of the demo company in every situation (it used to show four).
+TEST_F(DemoTest, TheLastThirtyDaysHoldABuyersMonth)
+{
+    const ResultSet r = buyer()->query(QStringLiteral(
+        "SELECT COUNT(*), COUNT(DISTINCT SITUACAO_COMPRA) FROM TAURA_MAT.V_ORDEM_COMPRA_DIRETA"
+        " WHERE CODIGO_EMPRESA = 1 AND DATA_EMISSAO BETWEEN TRUNC(SYSDATE) - 30 AND SYSDATE"));
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_GE(r.rows[0][0].toInt(), 24);
+    EXPECT_EQ(r.rows[0][1].toInt(), 6);
 }
 
 TEST_F(DemoTest, NewKeysComeAboveTheLoadedOnes)

@@ -1,6 +1,7 @@
 #include "platform/erpdb/schema/demo/bulk_writer.h"
 
 #include "platform/core/errors.h"
+#include "platform/erpdb/sql/column_limits.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -90,7 +91,11 @@ BulkWriter::BulkWriter(const QString& path)
         db_ = nullptr;
         throw Error(QStringLiteral("%1: %2").arg(path, message));
     }
+    // The tables' size checks name the engine's functions; they are left, like the foreign
+    // keys, to the integrity check, which keeps the load as fast as it was.
+    erp::erpdb::sql::registerColumnLimitFunctions(db_);
     try {
+        exec(db_, "PRAGMA ignore_check_constraints=ON");
         exec(db_, "PRAGMA synchronous=OFF");
         exec(db_, "PRAGMA cache_size=-262144");
         exec(db_, "PRAGMA temp_store=MEMORY");

@@ -3,8 +3,8 @@
 // through one prepared INSERT per table on a connection of its own. It is the demo data's
 // fast path: the values are already in the engine's storage form (numbers, REAL day counts
 // for dates, UTF-8 texts) and the tables are addressed by their stored names, so nothing is
-// translated per row. Nobody else may write the file meanwhile; foreign keys are left to
-// "erpdb check".
+// translated per row. Nobody else may write the file meanwhile; foreign keys and the columns'
+// sizes are left to "erpdb check".
 //
 //   BulkWriter w(path);
 //   BulkTable& t = w.table("TAURA_MAT.ITEM_COMPRA", {"ID_ITEM_COMPRA", "QUANTIDADE"});

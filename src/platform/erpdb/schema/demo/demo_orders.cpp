@@ -143,9 +143,21 @@ public:
     {
         const TDateTime start = TDateTime::fromDate(today_.toDate().addYears(-3));
         const double span = today_.days - start.days;
+        // The browser first shows the last 30 days: a small demo puts a real buyer's month there
+        // (a few dozen orders per company) and spreads the rest over the years before. A large
+        // one has that many there anyway.
+        constexpr std::int64_t kMonthOrders = 150;
+        constexpr double kMonth = 30;
+        const bool linear = double(count) * kMonth / span >= double(kMonthOrders);
+        const std::int64_t recent = linear ? 0 : std::min(kMonthOrders, count * 3 / 4);
+        const std::int64_t older = count - recent;
+        // Emission dates grow with the number; the newest orders reach today.
+        auto spread = [](std::int64_t k, std::int64_t n, double days) {
+            return n > 1 ? std::floor(days * double(k) / double(n - 1)) : days;
+        };
         for (std::int64_t k = 0; k < count; ++k) {
-            // Emission dates grow with the number; the newest orders reach today.
-            const double offset = count > 1 ? std::floor(span * double(k) / double(count - 1)) : span;
+            const double offset = k < older ? spread(k, older, recent > 0 ? span - kMonth : span)
+                                            : span - (kMonth - 1) + spread(k - older, recent, kMonth - 1);
             order(k, start.addDays(offset), count);
         }
         return keys_;
