@@ -74,6 +74,8 @@ struct ItemPainter {
     }
 };
 
+}  // namespace
+
 QPageLayout pageLayout(const PageSetup& setup)
 {
     const QSizeF portrait(std::min(setup.sizeMm.width(), setup.sizeMm.height()),
@@ -82,8 +84,6 @@ QPageLayout pageLayout(const PageSetup& setup)
                        setup.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                        QPageLayout::Millimeter);
 }
-
-}  // namespace
 
 void paintPage(QPainter& painter, const Page& page, double dotsPerInch)
 {

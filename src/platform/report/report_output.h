@@ -4,12 +4,16 @@
 
 #include "report_page.h"
 
+#include <QPageLayout>
 #include <QString>
 
 class QPainter;
 class QPrinter;
 
 namespace erp::report {
+
+// The paper of a page set-up with no printer margins: pages carry their own margins.
+QPageLayout pageLayout(const PageSetup& setup);
 
 // Paints one page; the painter's origin is the paper's top-left corner and dotsPerInch its
 // device's resolution.
