@@ -88,6 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
              {"Solicitação: 2025 / 77", "Quantidade: 4,00", "Solicitante:", "Observação: urgente para a manutenção",
               "Empenho:"},
              {"Conta Contábil:"}},
+        Caso{"RequisitionsPrintWithoutConfiguration",
+             [](DocumentoCasoTest& t, const auto& k) { t.requisicao(k, 0, 78); },
+             {"Solicitação: 2025 / 78", "Empenho:"}, {}},
+        Caso{"UnifiedChartNamesTheAccount",
+             [](DocumentoCasoTest& t, const auto& k) {
+                 t.configuracao(1058, QStringLiteral("99.999.999/9999-99;0;"), 1);
+                 t.requisicao(k, 0, 79);
+             },
+             {"Conta Contábil:"}, {"Empenho:"}},
         Caso{"NoRequisitionBlockInCountry5860",
              [](DocumentoCasoTest& t, const auto& k) {
                  t.configuracao(5860);
