@@ -5,9 +5,15 @@
 #include "framework/preview_xe.h"
 #include "orders/dispatch/ordem_compra_direta_enviar.h"
 #include "module/helpers.h"
+#include "platform/erpdb/database.h"
+#include "platform/erpdb/session.h"
 #include "platform/widgets/data_grid.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -28,7 +34,7 @@ protected:
         fx.insert(QStringLiteral("TAURA.AUTO_TEXTO"), {{QStringLiteral("ID_AUTO_TEXTO"), std::int64_t(1)},
                                                       {QStringLiteral("DESCRICAO"), QStringLiteral("ORDEM DE COMPRA")},
                                                       {QStringLiteral("ID_PROCESSO_NOTIFICACAO"), std::int64_t(2)},
-                                                      {QStringLiteral("ASSUNTO"), QStringLiteral("Ordem <NUMERO_ORDEM_COMPRA>")},
+                                                      {QStringLiteral("ASSUNTO"), QStringLiteral("Ordem de compra nº <NUMERO_ORDEM_COMPRA>")},
                                                       {QStringLiteral("MENSAGEM"), QStringLiteral("Anexo: <LISTA_ANEXO>.")}});
         fx.insert(QStringLiteral("TAURA_MAT.PARAMETRO_MATERIAIS"),
                   {{QStringLiteral("ID_PARAMETRO_MATERIAIS"), std::int64_t(1)},
@@ -185,6 +191,55 @@ TEST_F(EnvioTest, NothingTickedIsRefused)
         << "an already sent order starts unticked";
     boxes.expect(MsgResult::Ok, QStringLiteral("É necessário informar o(s) fornecedor(es) que deseja enviar a ordem de compra !"));
     enviar.b_Enviar->click();
+}
+
+// The queued e-mail as a user sees it: "erpdb outbox" lists it, and its --eml output is a MIME
+// message that Python's e-mail package (an independent parser) reads back with the same PDF.
+TEST_F(EnvioTest, OutboxListsTheMailAndWritesAMessageAMailClientReads)
+{
+    const OrderKey emailada = ordemDe(QStringLiteral("E"));
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    envia({emailada});
+    const QByteArray pdf = fx.admin().query(QStringLiteral("SELECT ANEXO FROM TAURA.NOTIFICACAO_ANEXO")).rows.at(0).at(0).toBytes();
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+
+    fx.database().createUser(QStringLiteral("CAIXA"), QStringLiteral("senha-da-caixa-1"), true);
+    QTemporaryDir dir;
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ERPDB_PASSWORD"), QStringLiteral("senha-da-caixa-1"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(ERPDB_TOOL), {QStringLiteral("outbox"), fx.path(), QStringLiteral("--user"), QStringLiteral("CAIXA"),
+                                            QStringLiteral("--eml"), dir.path()});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("vendas1@fornecedor.com.br"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("ORDEM_COMPRA.PDF (%1 bytes)").arg(pdf.size()))) << out.toStdString();
+
+    const QStringList emls = QDir(dir.path()).entryList({QStringLiteral("*.eml")});
+    ASSERT_EQ(emls.size(), 1);
+    const QString script = QStringLiteral(
+        "import email, email.policy, sys\n"
+        "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)\n"
+        "print(m['To']); print(m['From']); print(m['Subject'])\n"
+        "for p in m.iter_attachments():\n"
+        "    open(sys.argv[2], 'wb').write(p.get_content()); print(p.get_filename())\n");
+    QProcess python;
+    const QString extraido = dir.filePath(QStringLiteral("extraido.pdf"));
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, dir.filePath(emls.front()), extraido});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QStringList linhas = QString::fromUtf8(python.readAllStandardOutput()).split(u'\n');
+    EXPECT_EQ(linhas.value(0), QStringLiteral("vendas1@fornecedor.com.br"));
+    EXPECT_EQ(linhas.value(1), QStringLiteral("compras@empresa.com.br"));
+    EXPECT_EQ(linhas.value(2), QStringLiteral("Ordem de compra nº %1/%2").arg(emailada.ano).arg(emailada.numero));
+    EXPECT_EQ(linhas.value(3), QStringLiteral("ORDEM_COMPRA.PDF"));
+    QFile f(extraido);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), pdf) << "the attachment reads back byte for byte";
 }
 
 }  // namespace
