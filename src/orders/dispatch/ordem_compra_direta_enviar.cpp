@@ -58,10 +58,10 @@ void TF_OrdemCompraDiretaEnviar::montaJanela()
 {
     QBoxLayout& strip = toolBarLayout();
     b_Enviar = erp::addSpeedButton(strip, {QStringLiteral("b_Enviar"), QStringLiteral("&Enviar"),
-                                           QStringLiteral("Enviar a(s) orden(s) de compra"), QStringLiteral("mail-send")});
+                                           QStringLiteral("Enviar a(s) orden(s) de compra"), QStringLiteral("mail-forward")});
     b_SelecionarTodos = erp::addSpeedButton(strip, {QStringLiteral("b_SelecionarTodos"), QStringLiteral("Se&lecionar Todos"),
                                                     QStringLiteral("Selecionar todos os fornecedores"),
-                                                    QStringLiteral("edit-select-all"), QSize(90, 40)});
+                                                    QStringLiteral("edit-select-all"), QSize(110, 40)});
     // The close button stays last.
     strip.removeWidget(B_Sair);
     strip.addWidget(B_Sair);
