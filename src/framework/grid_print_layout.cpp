@@ -1,7 +1,6 @@
 #include "grid_print_layout.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 namespace erp {
@@ -18,18 +17,6 @@ std::vector<double> printColumnWidthsMm(const std::vector<int>& widthsPx, double
     for (std::size_t i = 0; i < widthsPx.size(); ++i)
         mm[i] = printableWidthMm * widthsPx[i] / total;
     return mm;
-}
-
-std::vector<std::pair<int, int>> pageRowRanges(int rowCount, double pageHeightMm, double headerHeightMm,
-                                               double rowHeightMm)
-{
-    const int perPage = std::max(1, static_cast<int>(std::floor((pageHeightMm - headerHeightMm) / rowHeightMm)));
-    std::vector<std::pair<int, int>> pages;
-    for (int first = 0; first < rowCount; first += perPage)
-        pages.emplace_back(first, std::min(rowCount, first + perPage));
-    if (pages.empty())
-        pages.emplace_back(0, 0);
-    return pages;
 }
 
 }  // namespace erp

@@ -1,11 +1,10 @@
 #include "grid_printer.h"
 
-#include "platform/widgets/modal_service.h"
+#include "preview_xe.h"
+
+#include "platform/report/report_layout.h"
 
 #include <QHeaderView>
-#include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QTableView>
 
 namespace {
@@ -56,77 +55,57 @@ erp::GridPrintData TGridPrinter::collect(const QTableView& grid, const QString& 
     return data;
 }
 
-void TGridPrinter::paint(QPrinter& printer, const erp::GridPrintData& data)
+erp::report::Document TGridPrinter::document(const erp::GridPrintData& data)
 {
-    QPainter painter(&printer);
-    if (!painter.isActive())
-        return;
-    const QRectF page = printer.pageRect(QPrinter::Millimeter);
-    // Paint in millimetres.
-    const double dotsPerMm = printer.resolution() / 25.4;
-    painter.scale(dotsPerMm, dotsPerMm);
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setPointSizeF(8);
-    painter.setFont(font);
-
-    const double width = page.width() - 2 * kMarginMm;
-    const double height = page.height() - 2 * kMarginMm;
+    using namespace erp::report;
+    PageSetup setup;
+    setup.sizeMm = QSizeF(297, 210);
+    setup.marginLeftMm = setup.marginTopMm = setup.marginRightMm = setup.marginBottomMm = kMarginMm;
+    ReportLayout layout(setup);
+    const double width = layout.width();
+    const FontSpec plain{8};
+    const FontSpec bold{8, true};
+    const FontSpec title{11, true};
+    const QString heading = data.title;
+    layout.setPageHeader(kTitleHeightMm, [width, heading, title](int page, int count) {
+        Band b(width, kTitleHeightMm);
+        b.text(0, 1, width * 0.8, heading, title);
+        b.text(width * 0.8, 1, width * 0.2, QStringLiteral("%1 / %2").arg(page).arg(count), title, HAlign::Right);
+        return b;
+    });
     const std::vector<double> widths = erp::printColumnWidthsMm(data.widthsPx, width);
-    const auto pages = erp::pageRowRanges(static_cast<int>(data.rows.size()), height,
-                                          kTitleHeightMm + kRowHeightMm, kRowHeightMm);
 
-    auto cellRect = [&](double x, double y, std::size_t column) {
-        return QRectF(x + kPaddingMm, y, widths[column] - 2 * kPaddingMm, kRowHeightMm);
-    };
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        if (p > 0)
-            printer.newPage();
-        double y = kMarginMm;
-        QFont bold = font;
-        bold.setBold(true);
-        bold.setPointSizeF(11);
-        painter.setFont(bold);
-        painter.drawText(QRectF(kMarginMm, y, width, kTitleHeightMm), Qt::AlignLeft | Qt::AlignVCenter, data.title);
-        painter.drawText(QRectF(kMarginMm, y, width, kTitleHeightMm), Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("%1 / %2").arg(p + 1).arg(pages.size()));
-        y += kTitleHeightMm;
-
-        bold.setPointSizeF(8);
-        painter.setFont(bold);
-        painter.fillRect(QRectF(kMarginMm, y, width, kRowHeightMm), QColor(230, 230, 230));
-        double x = kMarginMm;
+    Band captions(width, kRowHeightMm);
+    captions.box(QRectF(0, 0, width, kRowHeightMm), QColor(230, 230, 230));
+    double x = 0;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        captions.text(x + kPaddingMm, 0.6, widths[c] - 2 * kPaddingMm, data.captions.value(int(c)), bold);
+        x += widths[c];
+    }
+    layout.beginGroup(captions, {.newPage = true, .repeatHeader = true});
+    for (const QStringList& row : data.rows) {
+        Band line(width, kRowHeightMm);
+        x = 0;
         for (std::size_t c = 0; c < widths.size(); ++c) {
-            painter.drawText(cellRect(x, y, c), Qt::AlignLeft | Qt::AlignVCenter, data.captions[static_cast<int>(c)]);
+            line.text(x + kPaddingMm, 0.6, widths[c] - 2 * kPaddingMm, row.value(int(c)), plain,
+                      data.alignRight[c] ? HAlign::Right : HAlign::Left);
             x += widths[c];
         }
-        y += kRowHeightMm;
-        painter.setFont(font);
-        for (int r = pages[p].first; r < pages[p].second; ++r) {
-            x = kMarginMm;
-            const QStringList& row = data.rows[static_cast<std::size_t>(r)];
-            for (std::size_t c = 0; c < widths.size(); ++c) {
-                const Qt::Alignment align = (data.alignRight[c] ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-                painter.drawText(cellRect(x, y, c), align, row.value(static_cast<int>(c)));
-                x += widths[c];
-            }
-            painter.setPen(QColor(200, 200, 200));
-            painter.drawLine(QPointF(kMarginMm, y + kRowHeightMm), QPointF(kMarginMm + width, y + kRowHeightMm));
-            painter.setPen(Qt::black);
-            y += kRowHeightMm;
-        }
+        line.line(0, kRowHeightMm, width, kRowHeightMm, 0.1);
+        layout.add(line);
     }
+    layout.endGroup();
+    return layout.finish();
 }
 
-void TGridPrinter::Preview(const QTableView& grid, const QString& title)
+TCF_PreviewXE* TGridPrinter::Preview(const QTableView& grid, const QString& title)
 {
     const erp::GridPrintData data = collect(grid, title);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintPreviewDialog preview(&printer, grid.window());
-    preview.setObjectName(QStringLiteral("PrintGridPreview"));
-    preview.setWindowTitle(title);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-            [&data](QPrinter* target) { paint(*target, data); });
-    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
-    erp::showModal(preview);
+    auto* preview = new TCF_PreviewXE(grid.window());
+    preview->setObjectName(QStringLiteral("PrintGridPreview"));
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowTitle(title);
+    preview->setWindowModality(Qt::NonModal);
+    preview->ShowReport([data] { return document(data); });
+    return preview;
 }

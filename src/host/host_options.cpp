@@ -26,12 +26,17 @@ double parseCompany(const std::string& text)
 std::string usageText()
 {
     return "Usage: erp-host --db PATH --user USER --company N [--library PATH]\n"
-           "Opens the direct purchase order module on a database, as the ERP would.\n"
+           "                [--pdf FILE --order YEAR/NUMBER [--order ...] [--mark-sent]]\n"
+           "Opens the direct purchase order module on a database, as the ERP would; with --pdf,\n"
+           "writes the purchase order document of the given orders to FILE instead and exits.\n"
            "\n"
            "  --db PATH        the database (the embedded ERP database's file)\n"
            "  --user USER      the database user\n"
            "  --company N      the code of the current company\n"
            "  --library PATH   the module's library (default: " + defaultLibraryPath() + ")\n"
+           "  --pdf FILE       write the purchase order document to FILE (no window)\n"
+           "  --order Y/N      an order of the document, e.g. 2025/57 (repeatable)\n"
+           "  --mark-sent      mark the written orders as sent (a print does not by default)\n"
            "  --help           this text\n"
            "\n"
            "The password is read from the environment variable ERP_PASSWORD, or asked for.\n";
@@ -55,7 +60,12 @@ HostOptions parseHostOptions(int argc, char** argv)
             options.help = true;
             return options;
         }
-        if (arg != "--db" && arg != "--user" && arg != "--company" && arg != "--library")
+        if (arg == "--mark-sent") {
+            options.markSent = true;
+            continue;
+        }
+        if (arg != "--db" && arg != "--user" && arg != "--company" && arg != "--library" && arg != "--pdf"
+            && arg != "--order")
             throw UsageError("unknown option '" + arg + "'");
         if (i + 1 >= argc)
             throw UsageError(arg + " needs a value");
@@ -68,6 +78,10 @@ HostOptions parseHostOptions(int argc, char** argv)
             options.company = parseCompany(value);
             options.companyText = value;
             haveCompany = true;
+        } else if (arg == "--pdf") {
+            options.pdf = value;
+        } else if (arg == "--order") {
+            options.orders.push_back(value);
         } else {
             options.library = value;
         }
@@ -78,6 +92,10 @@ HostOptions parseHostOptions(int argc, char** argv)
         throw UsageError("--user is required");
     if (!haveCompany)
         throw UsageError("--company is required");
+    if (options.pdf.empty() && (!options.orders.empty() || options.markSent))
+        throw UsageError("--order and --mark-sent go with --pdf");
+    if (!options.pdf.empty() && options.orders.empty())
+        throw UsageError("--pdf needs at least one --order YEAR/NUMBER");
     if (options.library.empty())
         options.library = defaultLibraryPath();
     return options;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace erp::host {
 
@@ -14,6 +15,11 @@ struct HostOptions {
     std::string companyText;
     std::string library;  // the module's shared library
     bool help = false;
+    // --pdf: write the document of orders ("YEAR/NUMBER") to pdf and exit, marking them as
+    // sent only with markSent.
+    std::string pdf;
+    std::vector<std::string> orders;
+    bool markSent = false;
 };
 
 class UsageError : public std::runtime_error {
@@ -21,7 +27,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// --db PATH --user U --company N [--library PATH] | --help. Raises UsageError.
+// --db PATH --user U --company N [--library PATH]
+// [--pdf FILE --order YEAR/NUMBER... [--mark-sent]] | --help. Raises UsageError.
 HostOptions parseHostOptions(int argc, char** argv);
 std::string usageText();
 

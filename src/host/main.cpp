@@ -1,6 +1,7 @@
 // erp-host: a small stand-in for the ERP's host application. It loads the purchase order module
 // as a shared library and calls its four exports the way the ERP does: DBSyncXE with the
-// connection block, SetEmpresa, Ex_F_OrdemCompraDireta (modal) and LibExit. The password comes
+// connection block, SetEmpresa, Ex_F_OrdemCompraDireta (modal) and LibExit; with --pdf it asks
+// for the purchase order document of some orders instead of the window. The password comes
 // from ERP_PASSWORD or a prompt, never from the command line, where any user could read it.
 
 #include "host_options.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-// Exit codes: 0 the window was shown and closed, 1 a run-time failure, 2 a usage error.
+// Exit codes: 0 the window was shown and closed (or the document written), 1 a run-time failure, 2 a usage error.
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 
@@ -42,6 +43,10 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // The document needs no screen: without one, Qt's offscreen platform draws it.
+    if (!options.pdf.empty())
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
     SecretString password;
     try {
         password = readPassword("ERP_PASSWORD", "Password for " + options.user + ": ");
@@ -61,6 +66,15 @@ int main(int argc, char** argv)
         }
         try {
             module.SetEmpresa(options.company);
+            if (!options.pdf.empty()) {
+                std::string orders;
+                for (const std::string& order : options.orders)
+                    orders += order + ";";
+                module.GeraOrdemCompraPDF(options.pdf.c_str(), orders.c_str(), options.markSent);
+                module.LibExit();
+                std::printf("erp-host: %zu order(s) written to %s\n", options.orders.size(), options.pdf.c_str());
+                return 0;
+            }
             module.Ex_F_OrdemCompraDireta(true);
         } catch (const std::exception& e) {
             // The library's shared objects go before it is unloaded, whatever failed.

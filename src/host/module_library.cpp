@@ -28,6 +28,12 @@ ModuleLibrary::~ModuleLibrary()
     dlclose(handle_);
 }
 
+void ModuleLibrary::GeraOrdemCompraPDF(const char* path, const char* orders, bool markSent) const
+{
+    const auto fn = reinterpret_cast<GeraOrdemCompraPDFFn>(symbol("GeraOrdemCompraPDF"));
+    fn(path, orders, markSent ? 1 : 0);
+}
+
 void* ModuleLibrary::symbol(const char* name) const
 {
     dlerror();

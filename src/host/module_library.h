@@ -1,5 +1,5 @@
 #pragma once
-// The module's shared library, loaded with dlopen, and its four exports. The library is
+// The module's shared library, loaded with dlopen, and its exports. The library is
 // unloaded when this object goes.
 
 #include <string>
@@ -18,12 +18,15 @@ public:
     void SetEmpresa(double company) const { setEmpresa_(company); }
     void Ex_F_OrdemCompraDireta(bool modal) const { exFOrdemCompraDireta_(nullptr, modal ? 1 : 0); }
     void LibExit() const { libExit_(); }
+    // The demo host's document export; raises std::runtime_error when the library lacks it.
+    void GeraOrdemCompraPDF(const char* path, const char* orders, bool markSent) const;
 
 private:
     using DBSyncXEFn = void (*)(void*, void*, const char*);
     using SetEmpresaFn = void (*)(double);
     using ExFOrdemCompraDiretaFn = void (*)(void*, unsigned char);
     using LibExitFn = void (*)();
+    using GeraOrdemCompraPDFFn = void (*)(const char*, const char*, unsigned char);
 
     void* symbol(const char* name) const;
 

@@ -7,6 +7,7 @@
 #include "local_clock.h"
 #include "module_lifecycle.h"
 #include "orders/browser/ordem_compra_direta.h"
+#include "orders/dispatch/documento_pdf.h"
 #include "platform/core/errors.h"
 #include "platform/widgets/dialog_service.h"
 #include "platform/widgets/modal_service.h"
@@ -63,6 +64,17 @@ void Ex_F_OrdemCompraDireta(bool modal)
         return;
     }
     showModal(*window);
+}
+
+void GeraOrdemCompraPDF(const char* path, const char* orders, bool markSent)
+{
+    ensureApplication();
+    session();
+    const QString caminho = QString::fromLocal8Bit(path ? path : "");
+    if (caminho.isEmpty())
+        throw Error(QStringLiteral("Arquivo PDF não informado."));
+    const QStringList ordens = QString::fromUtf8(orders ? orders : "").split(u';', Qt::SkipEmptyParts);
+    orders::gravaDocumentoPdf(caminho, ordens, markSent);
 }
 
 }  // namespace erp::module

@@ -1,5 +1,5 @@
 #pragma once
-// The bodies of the four exports, callable in-process (the shared library's C exports forward
+// The bodies of the exports, callable in-process (the shared library's C exports forward
 // to them). Errors travel as exceptions, back to the host.
 
 namespace erp::module {
@@ -12,5 +12,11 @@ void SetEmpresa(double codigo);
 
 // Creates a main window and shows it: modally after the clock check, or without waiting.
 void Ex_F_OrdemCompraDireta(bool modal);
+
+// The demo host's command-line document: writes the purchase order document of orders
+// ("YEAR/NUMBER" separated by ';', UTF-8) to path (system code page), without any window;
+// marks them as sent only with markSent. Raises when an order is unknown or has no approved
+// item, and then writes nothing.
+void GeraOrdemCompraPDF(const char* path, const char* orders, bool markSent);
 
 }  // namespace erp::module

@@ -1,7 +1,8 @@
-// The four exports of the module's shared library, with C linkage and the names, argument
-// positions and types the host's contract fixes. The leading arguments marked ignored are the
-// host's own objects; the module does not read them. Errors leave as C++ exceptions to the
-// host, as the contract asks; nothing here swallows them.
+// The exports of the module's shared library: the four of the host's contract, with C linkage
+// and the names, argument positions and types that contract fixes, and one the demo host uses
+// for its command-line document. The leading arguments marked ignored are the host's own
+// objects; the module does not read them. Errors leave as C++ exceptions to the host, as the
+// contract asks; nothing here swallows them.
 
 #include "entry_points.h"
 #include "module_lifecycle.h"
@@ -39,4 +40,10 @@ ERP_EXPORT void Ex_F_OrdemCompraDireta(void* /*ignored*/, unsigned char modal)
 ERP_EXPORT void LibExit()
 {
     erp::module::libExit();
+}
+
+// Not part of the ERP's contract: the demo host's --pdf. orders: "YEAR/NUMBER" separated by ';'.
+ERP_EXPORT void GeraOrdemCompraPDF(const char* path, const char* orders, unsigned char markSent)
+{
+    erp::module::GeraOrdemCompraPDF(path, orders, markSent != 0);
 }

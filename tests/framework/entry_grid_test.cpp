@@ -1,12 +1,14 @@
 // TCF_EntryGridXE: the buttons follow the main query; names, captions and the grid's preview.
 #include "framework/entry_grid.h"
 #include "framework/grid_printer.h"
+#include "framework/preview_xe.h"
 #include "framework_fixture.h"
 #include "platform/data/data_source.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QPrintPreviewDialog>
+#include <QApplication>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -249,17 +251,41 @@ TEST_F(GridPrinterTest, PrintsTheVisibleColumnsOfEveryRowAsListed)
     EXPECT_EQ(data.rows[2], (QStringList{QStringLiteral("2025"), QStringLiteral("Ordem 3")}));
 }
 
-TEST_F(GridPrinterTest, ThePreviewOpensMaximisedThroughTheModalService)
+TEST_F(GridPrinterTest, ThePreviewOpensMaximisedAndDoesNotBlock)
 {
-    test::ScriptedModals modals;
-    bool maximised = false;
-    modals.on(QStringLiteral("QPrintPreviewDialog"), [&](QDialog& preview) {
-        maximised = preview.windowState().testFlag(Qt::WindowMaximized);
-        preview.close();
-    });
-    form->PrintGrid->Preview(grid, QStringLiteral("Compra Direta"));
-    EXPECT_TRUE(maximised);
-    EXPECT_EQ(modals.shownCount(QStringLiteral("QPrintPreviewDialog")), 1);
+    test::ScriptedModals modals;  // fails the test should anything be shown modally
+    TCF_PreviewXE* preview = form->PrintGrid->Preview(grid, QStringLiteral("Compra Direta"));
+    ASSERT_NE(preview, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_FALSE(preview->isModal());
+    EXPECT_TRUE(preview->windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Compra Direta"));
+    EXPECT_EQ(preview->pageCount(), 1);
+    QPointer<TCF_PreviewXE> alive(preview);
+    preview->B_Sair->click();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull()) << "the preview frees itself when closed";
+}
+
+TEST_F(GridPrinterTest, TheListRepeatsTitleAndCaptionsOnEveryPage)
+{
+    GridPrintData data = TGridPrinter::collect(grid, QStringLiteral("Compra Direta"));
+    const QStringList row = data.rows.front();
+    data.rows.assign(80, row);
+    const report::Document doc = TGridPrinter::document(data);
+    ASSERT_EQ(doc.pages.size(), 3u);  // 175 mm under the title and captions: 35 rows a page
+    for (std::size_t p = 0; p < doc.pages.size(); ++p) {
+        QStringList texts;
+        for (const report::Item& item : doc.pages[p].items)
+            if (const auto* t = std::get_if<report::TextRun>(&item))
+                texts << t->text;
+        EXPECT_TRUE(texts.contains(QStringLiteral("Compra Direta")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("%1 / 3").arg(p + 1)));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Ano")));
+        EXPECT_FALSE(texts.contains(QStringLiteral("Oculta"))) << "hidden columns do not print";
+    }
 }
 
 }  // namespace

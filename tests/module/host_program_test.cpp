@@ -39,7 +39,7 @@ TEST_F(HostProgramTest, HelpListsTheOptions)
 {
     const Run r = run({QStringLiteral("--help")});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option : {"--db", "--user", "--company", "--help", "ERP_PASSWORD"})
+    for (const char* option : {"--db", "--user", "--company", "--help", "ERP_PASSWORD", "--pdf", "--order", "--mark-sent"})
         EXPECT_TRUE(r.out.contains(QLatin1String(option))) << option << " missing in: " << r.out.toStdString();
 }
 
@@ -69,6 +69,10 @@ const UsageCase kUsage[] = {
     {"PasswordOnTheCommandLine", {"--db", "x.db", "--user", "U", "--company", "1", "--password", "p"},
      "unknown option '--password'"},
     {"OptionWithoutValue", {"--db"}, "--db needs a value"},
+    {"PdfWithoutOrder", {"--db", "x.db", "--user", "U", "--company", "1", "--pdf", "a.pdf"},
+     "--pdf needs at least one --order"},
+    {"OrderWithoutPdf", {"--db", "x.db", "--user", "U", "--company", "1", "--order", "2025/1"},
+     "--order and --mark-sent go with --pdf"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Usage, HostUsageTest, ::testing::ValuesIn(kUsage),

@@ -155,6 +155,7 @@ TEST_F(SelectionTest, SendStoresNumbersAndYearsOfTheTickedOrdersInListsTwentyAnd
     clicaMarca(de2024.numero, true);
     clicaMarca(de2025.numero, true);
     foca(naoMarcada.numero);  // the focused row passes the send's checks
+    modals.on(QStringLiteral("TF_OrdemCompraDiretaEnviar"), [](QDialog& enviar) { enviar.close(); });
     browser->btnEnviarOrdemCompra->click();
 
     EXPECT_TRUE(boxes.shown().empty());

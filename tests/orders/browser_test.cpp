@@ -2,10 +2,12 @@
 #include "orders_fixture.h"
 
 #include "framework/grid_printer.h"
+#include "framework/preview_xe.h"
 #include "orders/editor/ordem_compra_direta_detalhe.h"
 #include "platform/widgets/data_date_edit.h"
 #include "platform/widgets/data_lookup_combo_box.h"
 
+#include <QApplication>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -191,19 +193,25 @@ TEST_F(BrowserTest, ColumnsCaptionsAndMoneyFormat)
               QStringLiteral("%1/%2").arg(order.ano).arg(order.numero));
 }
 
-TEST_F(BrowserTest, PrintShowsThePreviewOfTheListedRows)
+TEST_F(BrowserTest, PrintShowsThePreviewOfTheListedRowsWithoutBlocking)
 {
     fx.order();
     fx.order();
     abre();
-    int linhasImpressas = -1;
-    modals.on(QStringLiteral("QPrintPreviewDialog"), [&](QDialog& preview) {
-        EXPECT_EQ(preview.windowTitle(), QStringLiteral("Compra Direta"));
-        linhasImpressas = int(TGridPrinter::collect(grade(), preview.windowTitle()).rows.size());
-        preview.close();
-    });
-    browser->btnImprime->click();
-    EXPECT_EQ(linhasImpressas, grade().dataRowCount());
+    browser->btnImprime->click();  // a modal window would fail the test: no script is queued
+    QApplication::processEvents();
+    auto* preview = browser->findChild<TCF_PreviewXE*>(QStringLiteral("PrintGridPreview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_FALSE(preview->isModal());
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Compra Direta"));
+    int linhas = 0;
+    for (const auto& page : preview->document().pages)
+        for (const auto& item : page.items)
+            if (const auto* t = std::get_if<report::TextRun>(&item); t && t->text.startsWith(QStringLiteral("%1/").arg(hoje().toDate().year())))
+                ++linhas;
+    EXPECT_EQ(linhas, grade().dataRowCount());
+    preview->close();
 }
 
 TEST_F(BrowserTest, NewOrderDefaults)

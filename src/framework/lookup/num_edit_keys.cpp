@@ -68,6 +68,10 @@ NumKeyOutcome filterNumKey(const NumEditState& state, QChar key, int decimals, Q
         key = separator;
     if (!isAccepted(key, separator))
         return refuse(state);
+    // Copying never changes the text, and cutting only what is selected: neither is a typed
+    // character that must make room in complete decimals.
+    if (key.unicode() == kCopyChar || key.unicode() == kCutChar)
+        return type(state, key);
     const bool noSelection = state.selectionLength == 0;
     if (noSelection && state.selectionStart == 0 && state.text.startsWith(QLatin1Char('-'))
         && key != QLatin1Char('-'))

@@ -44,7 +44,8 @@ struct NumKeyOutcome {
 //  - the separator jumps the caret past the existing one, or is typed with the text beyond the
 //    decimals it allows cut off;
 //  - once the decimals are complete, a character typed after the separator replaces the last
-//    one, or is refused at the end of the text (backspace always works).
+//    one, or is refused at the end of the text (backspace always works);
+//  - copy and cut always go to the edit field as they are: they never change the value.
 NumKeyOutcome filterNumKey(const NumEditState& state, QChar key, int decimals, QChar decimalSeparator);
 
 }  // namespace erp::lookup

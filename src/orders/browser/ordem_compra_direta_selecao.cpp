@@ -1,6 +1,9 @@
 // TF_OrdemCompraDireta: ticking orders, alone and in bulk, storing the ticked ones and the send.
 #include "ordem_compra_direta.h"
 
+#include "orders/dispatch/ordem_compra_direta_enviar.h"
+#include "platform/widgets/modal_service.h"
+
 #include "module/helpers.h"
 #include "platform/core/errors.h"
 #include "platform/data/query.h"
@@ -180,6 +183,23 @@ void TF_OrdemCompraDireta::btnEnviarOrdemCompraClick(QObject*)
         erp::messageDlg(*recusa, erp::MsgKind::Error, erp::MsgButtons::Ok);
         return;
     }
-    // The sending dialog reads the key lists; until it exists the send stops here.
     RegistraSelecionadas();
+    // One dialog per sending, released when it closes.
+    TF_OrdemCompraDiretaEnviar enviar(this);
+    // A marked order shows as awaiting receipt in the row that was focused on the click; the
+    // situation lives in the list only.
+    enviar.AtualizaNavegador = [this] {
+        erp::Query& lista = *MainTable;
+        if (!lista.active() || lista.isEmpty())
+            return;
+        erp::Field& situacao = lista.fieldByName(QStringLiteral("SITUACAO_COMPRA"));
+        if (situacao.asString() != QLatin1String("Aprovado"))
+            return;
+        lista.edit();
+        situacao.setAsString(QStringLiteral("Aguardando Recebimento"));
+        lista.post();
+    };
+    enviar.Q_FornecedorGrid->close();
+    enviar.Q_FornecedorGrid->open();
+    erp::showModal(enviar);
 }

@@ -71,6 +71,12 @@ const KeyCase kKeyCases[] = {
      kBackspaceChar},
     {"DigitOverSelectedDecimalsTyped", "3,14", 2, 2, u'7', 2, Action::Type, "3,14", 2, u'7'},
     {"IncompleteDecimalsTakeADigit", "3,1", 3, 0, u'5', 2, Action::Type, "3,1", 3, u'5'},
+    // Regression: with the decimals complete, Ctrl+C and Ctrl+X without a selection used to
+    // delete the last digit (or beep at the end) instead of copying.
+    {"CopyInsideCompleteDecimalsKeepsTheText", "3,14", 2, 0, kCopyChar, 2, Action::Type, "3,14", 2, kCopyChar},
+    {"CopyAtTheEndOfCompleteDecimalsAccepted", "3,14", 4, 0, kCopyChar, 2, Action::Type, "3,14", 4, kCopyChar},
+    {"CutWithoutSelectionKeepsTheText", "3,14", 3, 0, kCutChar, 2, Action::Type, "3,14", 3, kCutChar},
+    {"CopyBeforeTheMinusAccepted", "-12", 0, 0, kCopyChar, 2, Action::Type, "-12", 0, kCopyChar},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, NumKeyFilterTest, ::testing::ValuesIn(kKeyCases),

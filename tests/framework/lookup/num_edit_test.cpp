@@ -229,3 +229,23 @@ TEST_F(NumEditTest, FollowsTheFormatSettings)
 }
 
 }  // namespace
+
+namespace {
+
+// Regression: with the decimals complete and nothing selected, Ctrl+C and Ctrl+X deleted the
+// last digit instead of copying; a copy key must never change the value.
+TEST_F(NumEditTest, CopyAndCutWithoutSelectionKeepTheValue)
+{
+    focusEdit();
+    edit->setText(QStringLiteral("3,14"));
+    for (int caret : {2, 4}) {
+        edit->setCursorPosition(caret);
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), QStringLiteral("3,14")) << "caret at " << caret;
+    }
+    EXPECT_EQ(edit->beeps, 0);
+    EXPECT_DOUBLE_EQ(edit->Value(), 3.14);
+}
+
+}  // namespace

@@ -1,0 +1,358 @@
+#include "ordem_compra_bandas.h"
+
+#include "platform/core/date_format.h"
+#include "platform/core/number_format.h"
+#include "platform/data/query.h"
+#include "platform/report/edit_mask.h"
+#include "platform/report/report_fonts.h"
+
+#include <algorithm>
+#include <array>
+
+namespace orders::documento {
+namespace {
+
+using erp::report::Band;
+using erp::report::FontSpec;
+using erp::report::HAlign;
+
+constexpr double kPad = 2.0;       // inner margin of the framed areas
+constexpr double kGap = 1.5;       // between a label and its value
+const QString kValor = QStringLiteral("#,0.00;-#,0.00");
+const QString kUnitario = QStringLiteral("#,0.0000;-#,0.0000");
+const QString kQuantidade = QStringLiteral("#,0.####;-#,0.####");
+const QColor kSombra(225, 225, 225);
+const QColor kSombraClara(240, 240, 240);
+
+QString texto(const erp::Query& q, const char* campo)
+{
+    return q.fieldByName(QLatin1String(campo)).asString();
+}
+
+bool nulo(const erp::Query& q, const char* campo)
+{
+    return q.fieldByName(QLatin1String(campo)).isNull();
+}
+
+// A number through a format; empty when null.
+QString numero(const erp::Query& q, const char* campo, const QString& formato)
+{
+    const erp::Field& f = q.fieldByName(QLatin1String(campo));
+    return f.isNull() ? QString() : erp::formatFloat(formato, f.asFloat());
+}
+
+QString data(const erp::Query& q, const char* campo)
+{
+    const erp::Field& f = q.fieldByName(QLatin1String(campo));
+    return f.isNull() ? QString() : erp::formatDateTime(QStringLiteral("dd/mm/yyyy"), f.asDateTime());
+}
+
+// "Label: value" in a column from x of width w: the label in the plain font, the value after
+// it in the value font; gives the line's height (the value may wrap).
+double campo(Band& b, double x, double y, double w, const QString& rotulo, const QString& valor,
+             const FontSpec& fonteRotulo, const FontSpec& fonteValor, bool quebra = false)
+{
+    const double lr = erp::report::textWidthMm(rotulo, fonteRotulo);
+    const double hr = b.text(x, y, std::min(lr + 0.5, w), rotulo, fonteRotulo);
+    const double xv = x + lr + kGap;
+    const double hv = xv < x + w ? b.text(xv, y, x + w - xv, valor, fonteValor, HAlign::Left, quebra) : 0;
+    return std::max(hr, hv);
+}
+
+struct Coluna {
+    const char* titulo;
+    double largura;  // 0: the rest of the width
+    HAlign alinhamento;
+};
+
+// The item table's columns, in printing order.
+constexpr std::array<Coluna, 10> kColunas{{
+    {"SEQ.", 9, HAlign::Center},
+    {"QTDE", 17, HAlign::Right},
+    {"UND", 10, HAlign::Center},
+    {"COD. INTERNO", 23, HAlign::Right},
+    {"MARCA", 18, HAlign::Left},
+    {"PRODUTO", 0, HAlign::Left},
+    {"VALOR UNITÁRIO", 25, HAlign::Right},
+    {"IPI", 11, HAlign::Right},
+    {"ST", 16, HAlign::Right},
+    {"TOTAL", 21, HAlign::Right},
+}};
+
+// The columns' left edges and widths for a table of this width.
+std::array<std::pair<double, double>, kColunas.size()> colunas(double largura)
+{
+    double fixas = 0;
+    for (const Coluna& c : kColunas)
+        fixas += c.largura;
+    std::array<std::pair<double, double>, kColunas.size()> out{};
+    double x = 0;
+    for (std::size_t i = 0; i < kColunas.size(); ++i) {
+        const double w = kColunas[i].largura > 0 ? kColunas[i].largura : largura - fixas;
+        out[i] = {x, w};
+        x += w;
+    }
+    return out;
+}
+
+constexpr std::size_t kQtde = 1;
+constexpr std::size_t kProduto = 5;
+
+// The installment block: two headed columns, one line per installment.
+double parcelas(Band& b, double x, double y, double w, erp::Query& q, const Regras& regras)
+{
+    const FontSpec cabeca{8, true};
+    const FontSpec linha{8};
+    const double w1 = w * 0.55;
+    const double w2 = w - w1;
+    double h = b.text(x, y, w1, regras.tituloParcela1, cabeca);
+    b.text(x + w1, y, w2, regras.tituloParcela2, cabeca, HAlign::Right);
+    b.line(x, y + h, x + w, y + h, 0.15);
+    double yy = y + h + 0.3;
+    for (q.first(); !q.eof(); q.next()) {
+        const QString valor1 = q.fieldByName(regras.campoParcela1).asString();
+        const double hl = b.text(x, yy, w1, valor1, linha);
+        b.text(x + w1, yy, w2, numero(q, "VALOR_PARCELA", kValor), linha, HAlign::Right);
+        yy += hl;
+    }
+    return yy - y;
+}
+
+}  // namespace
+
+Band cabecalho(double largura, const erp::Query& r, erp::Query& parcelasQ, const Regras& regras)
+{
+    Band b(largura);
+    const FontSpec n11{11}, b11{11, true};
+    const FontSpec n9{9}, b9{9, true}, b10{10, true};
+
+    // Logo and the buyer block.
+    const QRectF logo(kPad, kPad, 55, 22);
+    if (regras.logo)
+        b.picture(logo, *regras.logo);
+    const double xc = 62;
+    const double wc = largura - xc - kPad;
+    double y = kPad;
+    y += campo(b, xc, y, wc, QStringLiteral("Faturar para:"), texto(r, "EMPRESA"), n11, b11);
+    y += campo(b, xc, y, wc, QStringLiteral("Endereço:"), texto(r, "EMP_ENDERECO"), n11, b11);
+    y += campo(b, xc, y, wc, QStringLiteral("Município:"), texto(r, "EMP_MUNICIPIO"), n11, b11);
+    y += campo(b, xc, y, wc, QStringLiteral("Fone/Fax:"), texto(r, "EMP_FONE_FAX"), n11, b11);
+    y += campo(b, xc, y, wc, QStringLiteral("CNPJ / I.E."),
+               erp::report::applyEditMask(regras.mascaraCnpj, texto(r, "EMP_CNPJ")) + QStringLiteral(" / ")
+                   + erp::report::applyEditMask(kMascaraIE, texto(r, "EMP_IE")),
+               n11, b11);
+    y = std::max(y, logo.bottom()) + kGap;
+
+    // The title, with the emission date at the left.
+    b.line(0, y, largura, y);
+    y += 1;
+    // The title centred in the room the emission date leaves.
+    constexpr double kEmissao = 42;
+    const double ht = b.text(kEmissao, y, largura - kEmissao - kPad, QStringLiteral("Ordem de Compra Nº ") + texto(r, "ORDEM_COMPRA"),
+                             FontSpec{20, true}, HAlign::Center);
+    campo(b, kPad, y + (ht - erp::report::lineHeightMm(n9)) / 2, kEmissao - kPad, QStringLiteral("Emissão:"),
+          data(r, "DATA_EMISSAO"), n9, b9);
+    y += ht + 1;
+    b.line(0, y, largura, y);
+    y += kGap;
+
+    // Supplier (left) and terms (right).
+    const double xe = kPad;
+    const double xd = largura * 0.56;
+    const double we = xd - xe - 2;
+    const double wd = largura - xd - kPad;
+    double ye = y;
+    ye += campo(b, xe, ye, we, QStringLiteral("Fornecedor:"), texto(r, "FORNECEDOR"), n9, b9);
+    ye += campo(b, xe, ye, we, QStringLiteral("Endereço:"), texto(r, "FOR_ENDERECO"), n9, b9);
+    campo(b, xe, ye, we * 0.55, QStringLiteral("CNPJ:"),
+          erp::report::applyEditMask(regras.mascaraCnpj, texto(r, "FOR_CGC")), n9, b9);
+    ye += campo(b, xe + we * 0.55, ye, we * 0.45, QStringLiteral("I.E.:"),
+                erp::report::applyEditMask(kMascaraIE, texto(r, "FOR_INSCRICAO_ESTADUAL")), n9, b9);
+    campo(b, xe, ye, we * 0.65, QStringLiteral("Cidade:"), texto(r, "FOR_CIDADE"), n9, b9);
+    ye += campo(b, xe + we * 0.65, ye, we * 0.35, QStringLiteral("Cep:"), texto(r, "FOR_CEP"), n9, b9);
+    ye += campo(b, xe, ye, we, QStringLiteral("Vendedor(a):"), texto(r, "NOME_VENDEDOR"), n9, b9);
+    campo(b, xe, ye, we * 0.5, QStringLiteral("Fone:"), texto(r, "FOR_FONE"), n9, b9);
+    ye += campo(b, xe + we * 0.5, ye, we * 0.5, QStringLiteral("Fax:"), texto(r, "FOR_FAX"), n9, b9);
+    ye += campo(b, xe, ye, we, QStringLiteral("E-Mail:"), texto(r, "E_MAIL_FORNECEDOR"), n9, b9);
+
+    double yd = y;
+    yd += campo(b, xd, yd, wd, QStringLiteral("Prazo de Entrega:"), texto(r, "PREVISAO"), n9, b9);
+    yd += campo(b, xd, yd, wd, QStringLiteral("Moeda:"), texto(r, "DESCRICAO_MOEDA"), n9, b9);
+    yd += b.text(xd, yd, wd, QStringLiteral("Condições de Pagamento:"), n9);
+    yd += b.text(xd, yd, wd, texto(r, "CONDICAO_PAGAMENTO"), b9, HAlign::Left, true);
+    yd += 0.5;
+    yd += parcelas(b, xd, yd, std::min(wd, 70.0), parcelasQ, regras);
+    y = std::max(ye, yd) + 1;
+
+    // Delivery.
+    b.line(0, y, largura, y, 0.1);
+    y += 1;
+    auto entrega = [&](double x, double yy, double w, const QString& rotulo, const char* coluna) {
+        return campo(b, x, yy, w, rotulo, texto(r, coluna), n9, b10);
+    };
+    y += std::max(entrega(xe, y, we, QStringLiteral("Processo de Compra:"), "PROCESSO"),
+                  entrega(xd, y, wd, QStringLiteral("Local Entrega:"), "DESCRICAO_LOCAL"));
+    y += std::max(entrega(xe, y, we, QStringLiteral("Cep Entrega:"), "CEP_ENTREGA"),
+                  entrega(xd, y, wd, QStringLiteral("Endereço Entrega:"), "ENDERECO_ENTREGA"));
+    y += std::max(entrega(xe, y, we, QStringLiteral("Estado Entrega:"), "UF_ENTREGA"),
+                  entrega(xd, y, wd, QStringLiteral("Bairro Entrega:"), "BAIRRO_ENTREGA"));
+    y += entrega(xd, y, wd, QStringLiteral("Município Entrega:"), "CIDADE_ENTREGA");
+    y += entrega(xe, y, largura - 2 * kPad, QStringLiteral("Transportadora:"), "RAZAO_SOCIAL_TRANSPORTADORAB");
+    y += entrega(xe, y, we, QStringLiteral("Frete:"), "TIPO_FRETE");
+    y += 1;
+    b.frame(QRectF(0, 0, largura, y), 0.3);
+
+    // The item table's heading.
+    const FontSpec titulo{7, true, true};
+    const double hh = erp::report::lineHeightMm(titulo) + 1;
+    b.box(QRectF(0, y, largura, hh), kSombra, 0.2);
+    const auto cols = colunas(largura);
+    for (std::size_t i = 0; i < kColunas.size(); ++i)
+        b.text(cols[i].first + 0.8, y + 0.5, cols[i].second - 1.6, QString::fromUtf8(kColunas[i].titulo), titulo,
+               kColunas[i].alinhamento);
+    return b;
+}
+
+Band item(double largura, const erp::Query& r, int seq)
+{
+    Band b(largura);
+    const FontSpec f{8};
+    const auto cols = colunas(largura);
+    const QString valores[kColunas.size()] = {
+        QString::number(seq),
+        numero(r, "QUANTIDADE", kQuantidade),
+        texto(r, "UNIDADE_MEDIDA"),
+        texto(r, "CODIGO_MATERIAL"),
+        texto(r, "MARCA"),
+        texto(r, "MATERIAL"),
+        numero(r, "VALOR_UNITARIO", kUnitario),
+        numero(r, "PERCENTUAL_IPI", kValor),
+        numero(r, "VALOR_ICMS_ST", kValor),
+        numero(r, "VALOR", kValor),
+    };
+    double h = 0;
+    for (std::size_t i = 0; i < kColunas.size(); ++i)
+        h = std::max(h, b.text(cols[i].first + 0.8, 0.5, cols[i].second - 1.6, valores[i], f, kColunas[i].alinhamento,
+                               i == kProduto));
+    b.frame(QRectF(0, 0, largura, h + 1), 0.2);
+    return b;
+}
+
+Band solicitacao(double largura, const erp::Query& s, const Regras& regras)
+{
+    Band b(largura);
+    const FontSpec n7{7}, b7{7, true};
+    const double x = kColunas[0].largura;
+    const double w = largura - x;
+    const double h7 = erp::report::lineHeightMm(n7);
+    const double alto = 2 * h7 + 1;
+    b.box(QRectF(x, 0, w, alto), kSombraClara);
+    double y = 0.5;
+    campo(b, x + 1, y, 30, QStringLiteral("Solicitação:"), texto(s, "SOLICITACAO"), n7, b7);
+    campo(b, x + 32, y, 30, QStringLiteral("Quantidade:"), numero(s, "QUANTIDADE", kValor), n7, b7);
+    campo(b, x + 63, y, 55, QStringLiteral("Obj. Custo:"), texto(s, "OBJETO"), n7, b7);
+    campo(b, x + 119, y, w - 120, regras.rotuloEmpenho, texto(s, "EMPENHO"), n7, b7);
+    y += h7;
+    campo(b, x + 1, y, w - 2, QStringLiteral("Solicitante:"), texto(s, "NOME_SOLICITANTE"), n7, b7);
+    y = alto;
+    if (!nulo(s, "OBSERVACAO")) {
+        const double ho = erp::report::wrappedHeightMm(texto(s, "OBSERVACAO"), b7, w - 20) + 0.8;
+        b.box(QRectF(x, y, w, ho), kSombra);
+        campo(b, x + 1, y + 0.4, w - 2, QStringLiteral("Observação:"), texto(s, "OBSERVACAO"), n7, b7, true);
+        y += ho;
+    }
+    b.setMinHeight(y + 0.5);
+    return b;
+}
+
+Band rodape(double largura, const erp::Query& r, const Rodape& rp, erp::Query& fe, erp::Query& f, erp::Query& obs,
+            const Regras& regras)
+{
+    Band b(largura);
+    const FontSpec n8{8}, b8{8, true}, n10{10}, b10{10, true};
+    double y = 0.5;
+    if (rp.somaQuantidade) {
+        const auto cols = colunas(largura);
+        b.text(cols[kQtde].first + 0.8, y, cols[kQtde].second + 30, *rp.somaQuantidade, b8);
+    }
+    y += erp::report::lineHeightMm(b8) + 0.5;
+    const double topo = y;
+
+    // Totals, right-aligned at the right.
+    const double wt = 64;
+    const double xt = largura - wt - kPad;
+    double yt = topo + kPad;
+    auto total = [&](const QString& rotulo, const QString& valor, bool negrito) {
+        const FontSpec fonte = negrito ? b10 : n10;
+        b.text(xt, yt, 30, rotulo, fonte, HAlign::Right);
+        yt += b.text(xt + 31, yt, wt - 31, valor, fonte, HAlign::Right);
+    };
+    total(QStringLiteral("Sub Total:"), numero(r, "TOTAL_ITEM", kValor), true);
+    total(QStringLiteral("Frete:"), numero(r, "FRETE", kValor), false);
+    total(QStringLiteral("IPI:"), numero(r, "TOTAL_IPI", kValor), false);
+    total(QStringLiteral("ST:"), numero(r, "TOTAL_ST", kValor), false);
+    total(QStringLiteral("Descontos:"), numero(r, "VALOR_DESCONTO", kValor), false);
+    total(QStringLiteral("Acréscimos:"), numero(r, "VALOR_ACRESCIMO", kValor), false);
+    b.line(xt + 10, yt + 0.3, xt + wt, yt + 0.3, 0.15);
+    yt += 0.6;
+    total(regras.rotuloTotal, numero(r, "VALOR_TOTAL_ORDEM", kValor), true);
+
+    // The conditions or approval blocks at the left.
+    const double xb = kPad;
+    const double wb = xt - xb - 4;
+    double yb = topo + kPad;
+    auto observacao = [&] {
+        const QString texto = obs.isEmpty() ? QString() : obs.fieldByName(QStringLiteral("OBSERVACAO")).asString();
+        yb += campo(b, xb, yb, wb, QStringLiteral("Observação:"), texto, n8, b8, true) + 1;
+    };
+    auto condicoes = [&](erp::Query& q) {
+        if (q.isEmpty())
+            return;
+        yb += b.text(xb, yb, wb, QStringLiteral("LER COM ATENÇÃO AS CONDIÇÕES GERAIS DE FORNECIMENTO"), b8) + 0.5;
+        const double inicio = yb;
+        yb += 0.8;
+        for (q.first(); !q.eof(); q.next())
+            yb += b.text(xb + 1, yb, wb - 2, q.field(0).asString(), n8, HAlign::Left, true);
+        yb += 0.8;
+        b.frame(QRectF(xb, inicio, wb, yb - inicio), 0.2);
+        yb += 1;
+        observacao();
+        // Date and the two signatures.
+        yb += 7;
+        const double terco = wb / 3;
+        b.text(xb, yb, terco - 4, QStringLiteral("       /       /           "), n8, HAlign::Center);
+        b.line(xb + terco + 4, yb + 3.5, xb + 2 * terco - 4, yb + 3.5, 0.15);
+        b.line(xb + 2 * terco + 4, yb + 3.5, xb + wb - 4, yb + 3.5, 0.15);
+        yb += 4;
+        b.text(xb, yb, terco - 4, QStringLiteral("Data"), n8, HAlign::Center);
+        b.text(xb + terco + 4, yb, terco - 8, QStringLiteral("Gerente"), n8, HAlign::Center);
+        yb += b.text(xb + 2 * terco + 4, yb, terco - 8, QStringLiteral("Aprovação"), n8, HAlign::Center) + 1;
+    };
+    if (rp.especial)
+        condicoes(fe);
+    if (rp.geral)
+        condicoes(f);
+    if (rp.aprovacao) {
+        observacao();
+        yb += campo(b, xb, yb, wb, QStringLiteral("Aprovado eletronicamente por:"), texto(r, "USUARIO_APROVACAO"), n8, b8,
+                    true);
+        yb += campo(b, xb, yb, wb, QStringLiteral("Comprador(a):"), texto(r, "FANTASIA"), n8, b8);
+    }
+    const double fim = std::max(yt, yb) + kPad;
+    b.frame(QRectF(0, topo, largura, fim - topo), 0.3);
+    return b;
+}
+
+Band rodapePagina(double largura, const QString& usuario, const QString& emissao)
+{
+    Band b(largura, kAlturaRodapePagina);
+    const FontSpec f{7};
+    b.line(0, 1, largura, 1, 0.2);
+    const double terco = largura / 3;
+    b.text(0, 1.8, terco, QStringLiteral("CORVANTI Software"), f);
+    b.text(terco, 1.8, terco, QStringLiteral("Usuário ") + usuario, f, HAlign::Center);
+    b.text(2 * terco, 1.8, terco, QStringLiteral("Emissão ") + emissao, f, HAlign::Right);
+    return b;
+}
+
+}  // namespace orders::documento

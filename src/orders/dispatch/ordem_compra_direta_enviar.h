@@ -1,0 +1,83 @@
+#pragma once
+// TF_OrdemCompraDiretaEnviar: sends the approved orders ticked in the browser to their
+// suppliers. It lists the suppliers of those orders; the user chooses per supplier whether to
+// send and how (printed, e-mail or web, which is e-mail too). "Enviar" then e-mails each chosen
+// order's document as "ORDEM_COMPRA.PDF" through the notification queue, and shows every order
+// chosen for printing in one document in the preview window.
+//
+// An order is marked as sent only once its document reached the supplier's channel: its e-mail
+// was queued with the PDF attached, or the preview showed (or printed) it.
+
+#include "framework/single_form.h"
+#include "orders/dispatch/ordem_compra_documento.h"
+#include "platform/core/variant.h"
+
+#include <QString>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QToolButton;
+class TEntidade;
+
+namespace erp {
+class DataGrid;
+class DataSource;
+class Query;
+struct GridValidation;
+}  // namespace erp
+
+class TF_OrdemCompraDiretaEnviar : public TCF_Single_FormXE {
+    Q_OBJECT
+public:
+    explicit TF_OrdemCompraDiretaEnviar(QWidget* AOwner = nullptr);
+    ~TF_OrdemCompraDiretaEnviar() override;
+
+    erp::Query* Q_FornecedorGrid = nullptr;
+    erp::Query* Q_Fornecedor = nullptr;
+    erp::Query* qryRemetente = nullptr;
+    erp::Query* qryDadosEmail = nullptr;
+    erp::Query* Q_Dados_Empresa = nullptr;
+    erp::Query* qryEntidade = nullptr;
+    erp::DataSource* DS_FornecedorGrid = nullptr;
+
+    QToolButton* b_Enviar = nullptr;
+    QToolButton* b_SelecionarTodos = nullptr;
+    QLabel* lblRemetente = nullptr;
+    QComboBox* cmbRemetente = nullptr;
+    erp::DataGrid* cxGrid1 = nullptr;
+    QAction* Enviar1 = nullptr;
+    QAction* SelecionarTodos1 = nullptr;
+
+    // The purchase order document, owned by the dialog.
+    orders::OrdemCompraDocumento* ppReport1 = nullptr;
+
+    // The browser's part of marking an order as sent (its focused row's situation); set by the
+    // browser.
+    std::function<void()> AtualizaNavegador;
+
+    void FormShow();
+    void Q_FornecedorGridAfterOpen();
+    void DBTVFornecedorFORMATO_ENVIOPropertiesValidate(erp::GridValidation& validation);
+    void DBTVFornecedorENVIAR_ORDEMPropertiesValidate(erp::GridValidation& validation);
+    void b_SelecionarTodosClick();
+    void b_EnviarClick();
+    // Queues the e-mail of the current row of Q_Fornecedor with the file at caminho; true when
+    // it was queued with the file attached.
+    bool NotificarFornecedor(TEntidade& entidade, const QString& caminho);
+    // The entity's "CP" addresses joined by ";".
+    QString EmailsEntidade(const erp::Variant& idEntidade);
+    void AtualizarOrdemCompra(double Numero, double Ano);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void montaJanela();
+    // Every row of Q_Fornecedor of the grid's current supplier takes the value.
+    void propagaFornecedor(const QString& campo, const erp::Variant& valor);
+    // The e-mail pass and the print pass of "Enviar".
+    void enviaEmails();
+    void imprime(const std::vector<orders::OrdemDocumento>& ordens);
+};

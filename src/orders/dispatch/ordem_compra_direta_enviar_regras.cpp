@@ -1,0 +1,230 @@
+// The sending itself: the two passes of "Enviar", the queueing of one supplier's e-mail and the
+// marking of a sent order.
+#include "ordem_compra_direta_enviar.h"
+
+#include "framework/preview_xe.h"
+#include "module/helper_query.h"
+#include "module/helpers.h"
+#include "notify/notify_form.h"
+#include "platform/core/errors.h"
+#include "platform/data/query.h"
+#include "platform/report/report_output.h"
+#include "platform/widgets/dialog_service.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kListaImpressao = 1;
+constexpr int kListaEmail = 2;
+const QString kArquivo = QStringLiteral("ORDEM_COMPRA.PDF");
+
+QString campo(const erp::Query& q, const char* nome)
+{
+    return q.fieldByName(QLatin1String(nome)).asString();
+}
+
+double numero(const erp::Query& q, const char* nome)
+{
+    return q.fieldByName(QLatin1String(nome)).asFloat();
+}
+
+void reabre(erp::Query& q, const std::vector<std::pair<const char*, erp::Variant>>& params)
+{
+    q.close();
+    for (const auto& [nome, valor] : params)
+        q.paramByName(QLatin1String(nome)).setValue(valor);
+    q.open();
+}
+
+// Shows a refusal and stops the whole sending.
+[[noreturn]] void interrompe(const QString& texto, erp::MsgKind tipo)
+{
+    erp::messageDlg(texto, tipo, erp::MsgButtons::Ok);
+    erp::abortAction();
+}
+
+}  // namespace
+
+void TF_OrdemCompraDiretaEnviar::b_EnviarClick()
+{
+    LimpaClausulaIn(kListaImpressao);
+    LimpaClausulaIn(kListaEmail);
+    erp::Query& q = *Q_Fornecedor;
+    int contados = 0;
+    bool temEmail = false;
+    std::vector<orders::OrdemDocumento> impressas;
+    for (q.first(); !q.eof(); q.next()) {
+        if (q.fieldByName(QStringLiteral("ENVIAR_ORDEM")).asInteger() != 1)
+            continue;
+        ++contados;
+        const erp::Variant numeroOrdem(numero(q, "NUMERO_ORDEM_COMPRA"));
+        if (campo(q, "FORMA_ENVIO") == QLatin1String("Impresso")) {
+            InsereClausulaIn(kListaImpressao, numeroOrdem);
+            impressas.push_back({numero(q, "ANO_ORDEM_COMPRA"), numero(q, "NUMERO_ORDEM_COMPRA")});
+        } else {
+            InsereClausulaIn(kListaEmail, numeroOrdem);
+            temEmail = true;
+        }
+    }
+    if (contados == 0) {
+        erp::messageDlg(QStringLiteral("É necessário informar o(s) fornecedor(es) que deseja enviar a ordem de compra !"),
+                        erp::MsgKind::Error, erp::MsgButtons::Ok);
+        return;
+    }
+    if (temEmail
+        && erp::messageDlg(QStringLiteral("Deseja enviar o E-Mail para todos os fornecedores selecionados ?"),
+                           erp::MsgKind::Confirmation, erp::MsgButtons::YesNo)
+               == erp::MsgResult::Yes)
+        enviaEmails();
+    imprime(impressas);
+}
+
+void TF_OrdemCompraDiretaEnviar::enviaEmails()
+{
+    // A folder of this sending alone: two sendings never overwrite each other's file, and the
+    // file goes with the folder.
+    QTemporaryDir pasta;
+    if (!pasta.isValid())
+        throw erp::Error(QStringLiteral("Não foi possível criar a pasta temporária do envio: %1").arg(pasta.errorString()));
+    const QString caminho = pasta.filePath(kArquivo);
+    erp::Query& q = *Q_Fornecedor;
+    for (q.first(); !q.eof(); q.next()) {
+        if (q.fieldByName(QStringLiteral("ENVIAR_ORDEM")).asInteger() != 1 || campo(q, "FORMA_ENVIO") == QLatin1String("Impresso"))
+            continue;
+        const double ano = numero(q, "ANO_ORDEM_COMPRA");
+        const double num = numero(q, "NUMERO_ORDEM_COMPRA");
+        reabre(*Q_Dados_Empresa, {{"CODIGO_EMPRESA", q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()}});
+        ppReport1->Abre(kListaEmail, num, ano);
+        const orders::ProducaoDocumento producao = ppReport1->Gera();
+        if (producao.ordens.empty())
+            continue;  // no approved item: nothing to send
+        erp::report::writePdf(producao.documento, caminho, QStringLiteral("Ordem de Compra"));
+
+        const erp::Query& e = *Q_Dados_Empresa;
+        auto empresa = [&e](const char* nome) { return e.isEmpty() ? QString() : campo(e, nome); };
+        TEntidade entidade;
+        entidade.idEntidade = q.fieldByName(QStringLiteral("ID_ENTIDADE")).value();
+        entidade.adicionarTag(QStringLiteral("<LISTA_ANEXO>"), kArquivo);
+        entidade.adicionarTag(QStringLiteral("<NUMERO_ORDEM_COMPRA>"), campo(q, "ORDEM_COMPRA_FORNECEDOR"));
+        entidade.adicionarTag(QStringLiteral("<LINK_COTACAO>"), empresa("LINK_COTACAO_WEB"));
+        entidade.adicionarTag(QStringLiteral("<NOME_COMPRADOR>"), empresa("NOME_COMPRADOR"));
+        entidade.adicionarTag(QStringLiteral("<E_MAIL_COMPRADOR>"), empresa("E_MAIL_COMPRADOR"));
+        entidade.adicionarTag(QStringLiteral("<RAZAO_SOCIAL_EMPRESA>"), empresa("RAZAO_SOCIAL_EMPRESA"));
+        entidade.adicionarTag(QStringLiteral("<ENDERECO_EMPRESA>"), empresa("ENDERECO_EMPRESA"));
+        entidade.adicionarTag(QStringLiteral("<FONE_EMPRESA>"), empresa("FONE_EMPRESA"));
+        entidade.adicionarTag(QStringLiteral("<RAZAO_SOCIAL_FORNECEDOR>"), campo(q, "RAZAO_SOCIAL_FORNECEDOR"));
+        entidade.adicionarTag(QStringLiteral("<NOME_VENDEDOR>"), campo(q, "NOME_VENDEDOR"));
+        // Sent only when the supplier's e-mail went into the queue with the document.
+        if (NotificarFornecedor(entidade, caminho))
+            AtualizarOrdemCompra(num, ano);
+    }
+}
+
+bool TF_OrdemCompraDiretaEnviar::NotificarFornecedor(TEntidade& entidade, const QString& caminho)
+{
+    const erp::Query& f = *Q_Fornecedor;
+    erp::Query& d = *qryDadosEmail;
+    reabre(d, {{"ANO_ORDEM_COMPRA", f.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).value()},
+               {"NUMERO_ORDEM_COMPRA", f.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).value()},
+               {"ID_ENTIDADE", entidade.idEntidade},
+               {"CODIGO_EMPRESA", f.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()}});
+    if (d.isEmpty()) {
+        const std::optional<NamedValueList> parametros =
+            BuscaValores(QStringLiteral("TAURA_MAT.PARAMETRO_MATERIAIS"), QStringLiteral("ID_AUTO_TEXTO_ORDEM_COMPRA"),
+                         QStringLiteral("CODIGO_EMPRESA"), f.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+        if (parametros && parametros->at(0).value.isEmpty())
+            interrompe(QStringLiteral("ATENÇÃO! Não foi informado o Auto Texto do grupo Ordem Compra, aba Compras nos "
+                                      "Parâmetros Materiais. Por favor verifique."),
+                       erp::MsgKind::Error);
+        interrompe(QStringLiteral("ATENÇÃO: Não existe dados para o Envio do email. Por favor verifique os parâmetros no "
+                                  "Cadastro de Empresa."),
+                   erp::MsgKind::Warning);
+    }
+    const QString remetente = cmbRemetente->currentText().trimmed();
+    if (remetente.isEmpty())
+        interrompe(QStringLiteral("ATENÇÃO! O Remetente não foi informado no cadastro de Processo notificação. Por favor verifique."),
+                   erp::MsgKind::Error);
+    if (numero(d, "ID_AUTO_TEXTO_ORDEM_COMPRA") <= 0)
+        interrompe(QStringLiteral("ATENÇÃO! Não foi informado o Auto Texto do grupo Ordem Compra nos Parâmetros Materiais. Por "
+                                  "favor verifique."),
+                   erp::MsgKind::Error);
+    const qint64 limite = d.fieldByName(QStringLiteral("TAMANHO_MAXIMO_ANEXO")).asInteger();
+
+    TF_NotifyXE escritor;
+    TNotificacoes notificacao;
+    notificacao.chave = d.fieldByName(QStringLiteral("ID_ORDEM_COMPRA")).value();
+    notificacao.tabela = QStringLiteral("TAURA_MAT.ORDEM_COMPRA");
+    notificacao.remetente = remetente;
+    notificacao.destinatario = EmailsEntidade(entidade.idEntidade);
+    notificacao.assunto = d.fieldByName(QStringLiteral("ASSUNTO")).value();
+    notificacao.mensagem = d.fieldByName(QStringLiteral("MENSAGEM")).value();
+    notificacao.nome = d.fieldByName(QStringLiteral("RAZAO_SOCIAL")).value();
+    notificacao.codigoEmpresa = d.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
+    notificacao.idProcesso = d.fieldByName(QStringLiteral("ID_PROCESSO_NOTIFICACAO")).value();
+    notificacao.setEntidade(entidade);
+
+    TAnexo anexo;
+    bool anexado = false;
+    if (!caminho.isEmpty()) {
+        anexo.caminhoArquivo = caminho;
+        anexo.nomeArquivo = QFileInfo(caminho).fileName();
+        anexo.tamanhoArquivo = escritor.getTamanhoArquivoFormatado(caminho);
+        if (escritor.TamanhoArquivoBytes(caminho) > limite * 1048576) {
+            erp::messageDlg(QStringLiteral("ATENÇÃO: Cada arquivo anexado deverá ter no máximo %1 Mb.\n"
+                                           "Os Arquivos abaixo não serão anexados.\n"
+                                           "Arquivo: %2 Ordem Compra: %3")
+                                .arg(limite)
+                                .arg(anexo.nomeArquivo.toString(), campo(f, "NUMERO_ORDEM_COMPRA")),
+                            erp::MsgKind::Warning, erp::MsgButtons::Ok);
+        } else {
+            notificacao.ListaAnexos.add(anexo.nomeArquivo.toString(), &anexo);
+            anexado = true;
+        }
+    }
+    TNotificacoesList lista;
+    lista.add(notificacao.chave.toString(), &notificacao);
+    if (!escritor.notificar(lista)) {
+        erp::messageDlg(QStringLiteral("ATENÇÃO: Erro ao gerar a notificação de email. Por favor tente novamente."),
+                        erp::MsgKind::Error, erp::MsgButtons::Ok);
+        return false;
+    }
+    return anexado;
+}
+
+QString TF_OrdemCompraDiretaEnviar::EmailsEntidade(const erp::Variant& idEntidade)
+{
+    reabre(*qryEntidade, {{"id_entidade", idEntidade}});
+    QStringList emails;
+    for (qryEntidade->first(); !qryEntidade->eof(); qryEntidade->next())
+        emails << qryEntidade->field(0).asString();
+    return emails.join(u';');
+}
+
+void TF_OrdemCompraDiretaEnviar::AtualizarOrdemCompra(double Numero, double Ano)
+{
+    orders::marcaOrdemEnviada(Numero, Ano);
+    if (AtualizaNavegador)
+        AtualizaNavegador();
+}
+
+void TF_OrdemCompraDiretaEnviar::imprime(const std::vector<orders::OrdemDocumento>& ordens)
+{
+    if (ordens.empty())
+        return;
+    // Every ticked order, whatever its year, in one document.
+    const orders::ProducaoDocumento producao = ppReport1->GeraOrdens(ordens, kListaImpressao);
+    if (producao.ordens.empty())
+        return;
+    ppReport1->AjustaCabecalhoParcelas();
+    const orders::ProducaoDocumento comCabecalhos = ppReport1->GeraOrdens(ordens, kListaImpressao);
+    TCF_PreviewXE preview(this);
+    preview.OnPrint = [this, comCabecalhos] { ppReport1->MarcaEnviadas(comCabecalhos); };
+    preview.Execute([this, comCabecalhos] {
+        // Showing the orders is producing them: they are sent.
+        ppReport1->MarcaEnviadas(comCabecalhos);
+        return comCabecalhos.documento;
+    });
+}

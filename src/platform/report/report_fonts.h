@@ -1,0 +1,34 @@
+#pragma once
+// The report's one font family, DejaVu Sans, loaded from the files of the Debian package
+// fonts-dejavu-core (installed by the setup), so that a document looks and breaks the same on
+// every machine instead of taking whatever sans-serif the machine happens to have.
+//
+// Layout and painting share one unit, kUnitsPerInch per inch: fonts get a pixel size in that
+// unit and every output scales its painter to it, so a text measured by the layout occupies
+// the same place on paper, in the PDF and on screen.
+
+#include "report_page.h"
+
+#include <QFont>
+#include <QString>
+
+namespace erp::report {
+
+inline constexpr double kUnitsPerInch = 1200.0;
+inline constexpr double kUnitsPerMm = kUnitsPerInch / 25.4;
+
+// Where the font files are looked for.
+QString reportFontDirectory();
+// Registers the family's files on first use and gives its name. Raises Error naming the
+// missing file when the package is not installed.
+QString reportFontFamily();
+// The font of spec, sized in layout units.
+QFont reportFont(const FontSpec& spec);
+
+// Measures in millimetres.
+double lineHeightMm(const FontSpec& spec);
+double textWidthMm(const QString& text, const FontSpec& spec);
+// The height of text broken at blanks into lines no wider than widthMm (at least one line).
+double wrappedHeightMm(const QString& text, const FontSpec& spec, double widthMm);
+
+}  // namespace erp::report

@@ -1,0 +1,104 @@
+#pragma once
+// The purchase order document on a fresh ERP database: builders for the rows the document
+// reads beyond an order (configuration, requisitions, conditions), and the produced PDF read
+// back as text.
+
+#include "framework/framework_fixture.h"
+#include "orders/dispatch/ordem_compra_documento.h"
+#include "support/pdf_text.h"
+
+#include <QTemporaryDir>
+
+namespace erp::test {
+
+class DocumentoFixture : public FrameworkFixture {
+protected:
+    using OrderKey = erpdb::testing::OrderKey;
+
+    // The configuration row the document reads (country, CNPJ mask, unified chart).
+    void configuracao(int pais, const QString& mascara = QStringLiteral("99.999.999/9999-99;0;"), int planoUnificado = 0)
+    {
+        fx.insert(QStringLiteral("TAURA.CONFIG_TAURA"),
+                  {{QStringLiteral("ID_CONFIG_TAURA"), std::int64_t(1)},
+                   {QStringLiteral("CODIGO_PAIS_EMPRESA"), std::int64_t(pais)},
+                   {QStringLiteral("MASCARA_CNPJ"), mascara},
+                   {QStringLiteral("PLANO_CONTAS_UNIFICADO"), std::int64_t(planoUnificado)},
+                   {QStringLiteral("UTILIZA_GRUPO_CONTAS"), std::int64_t(0)}});
+    }
+
+    // An approved order whose totals are those of the classic example: items 1,000.00, IPI
+    // 50.00, ST 0.00, freight 30.00, discount 20.00 (a value), surcharges 0.00.
+    OrderKey ordemExemplo(erpdb::testing::OrderRow row = {})
+    {
+        row.situation = erpdb::testing::Situation::Aprovado;
+        if (row.items.empty())
+            row.items = {{.quantidade = 10, .valorUnitario = 100}};
+        const OrderKey key = fx.order(row);
+        atualiza(key, QStringLiteral("IPI = 50, FRETE = 30, TIPO_DESCONTO = 'V', DESCONTO = 20, VALOR_DESCONTOS = 20, "
+                                     "ACRESCIMOS = 0, VALOR_ACRESCIMOS = 0"));
+        return key;
+    }
+
+    void atualiza(const OrderKey& key, const QString& set)
+    {
+        admin(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET %1 WHERE ANO_ORDEM_COMPRA = %2 AND NUMERO_ORDEM_COMPRA = %3")
+                  .arg(set)
+                  .arg(key.ano)
+                  .arg(key.numero));
+    }
+    void atualizaItens(const OrderKey& key, const QString& set)
+    {
+        admin(QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET %1 WHERE ANO_ORDEM_COMPRA = %2 AND NUMERO_ORDEM_COMPRA = %3")
+                  .arg(set)
+                  .arg(key.ano)
+                  .arg(key.numero));
+    }
+
+    // A requisition served by an item of the order.
+    void requisicao(const OrderKey& key, std::size_t item, int numero, const QString& observacao = QString())
+    {
+        const QStringList material = committed(
+            QStringLiteral("SELECT CODIGO_MATERIAL FROM TAURA_MAT.ITEM_COMPRA WHERE ID_ITEM_COMPRA = %1").arg(key.items.at(item)));
+        fx.insert(QStringLiteral("TAURA_MAT.SOLICITACAO_COMPRA"),
+                  {{QStringLiteral("ANO_SOLICITACAO"), std::int64_t(key.ano)},
+                   {QStringLiteral("NUMERO_SOLICITACAO"), std::int64_t(numero)},
+                   {QStringLiteral("CODIGO_EMPRESA"), std::int64_t(1)},
+                   {QStringLiteral("CODIGO_MATERIAL"), std::int64_t(material.value(0).toLongLong())},
+                   {QStringLiteral("QUANTIDADE"), 4.0},
+                   {QStringLiteral("TIPO_SOLICITACAO"), std::int64_t(2)},
+                   {QStringLiteral("DATA_SOLICITACAO"), TDateTime::fromParts(2025, 3, 1)},
+                   {QStringLiteral("OBSERVACAO"), observacao.isEmpty() ? Variant() : Variant(observacao)},
+                   {QStringLiteral("ID_ITEM_COMPRA"), key.items.at(item)}});
+    }
+
+    // The document of these orders as a PDF; the text of its pages.
+    QStringList produz(const std::vector<OrderKey>& keys)
+    {
+        std::vector<orders::OrdemDocumento> ordens;
+        for (const OrderKey& k : keys)
+            ordens.push_back({double(k.ano), double(k.numero)});
+        producao = documento.GeraOrdens(ordens);
+        pdf = dir.filePath(QStringLiteral("ORDEM_COMPRA.PDF"));
+        if (documento.GravaPdf(producao, pdf) == 0)
+            return {};
+        return pdfPages(pdf);
+    }
+    QStringList produz(const OrderKey& key) { return produz(std::vector<OrderKey>{key}); }
+
+    QString enviada(const OrderKey& key)
+    {
+        return committed(QStringLiteral("SELECT ENVIADA || ' ' || TO_CHAR(DATA_ENVIO, 'DD/MM/YYYY') FROM TAURA_MAT.ORDEM_COMPRA "
+                                        "WHERE ANO_ORDEM_COMPRA = %1 AND NUMERO_ORDEM_COMPRA = %2")
+                             .arg(key.ano)
+                             .arg(key.numero))
+            .value(0)
+            .trimmed();
+    }
+
+    QTemporaryDir dir;
+    orders::OrdemCompraDocumento documento;
+    orders::ProducaoDocumento producao;
+    QString pdf;
+};
+
+}  // namespace erp::test

@@ -1,0 +1,246 @@
+// Sending ticked orders from the browser: the sending dialog's e-mail pass (the queued
+// notification with the PDF) and print pass (the preview), and which orders end as sent.
+#include "../orders_fixture.h"
+
+#include "framework/preview_xe.h"
+#include "orders/dispatch/ordem_compra_direta_enviar.h"
+#include "module/helpers.h"
+#include "platform/erpdb/database.h"
+#include "platform/erpdb/session.h"
+#include "platform/widgets/data_grid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace erp::test {
+namespace {
+
+using erpdb::testing::OrderKey;
+
+class EnvioTest : public OrdersFixture {
+protected:
+    void SetUp() override
+    {
+        OrdersFixture::SetUp();
+        fx.insert(QStringLiteral("TAURA.PROCESSO_NOTIFICACAO"),
+                  {{QStringLiteral("ID_PROCESSO_NOTIFICACAO"), std::int64_t(2)},
+                   {QStringLiteral("DESCRICAO"), QStringLiteral("ENVIO DE ORDEM DE COMPRA")},
+                   {QStringLiteral("REMETENTE_DEFAULT"), QStringLiteral("compras@empresa.com.br")}});
+        fx.insert(QStringLiteral("TAURA.AUTO_TEXTO"), {{QStringLiteral("ID_AUTO_TEXTO"), std::int64_t(1)},
+                                                      {QStringLiteral("DESCRICAO"), QStringLiteral("ORDEM DE COMPRA")},
+                                                      {QStringLiteral("ID_PROCESSO_NOTIFICACAO"), std::int64_t(2)},
+                                                      {QStringLiteral("ASSUNTO"), QStringLiteral("Ordem de compra nº <NUMERO_ORDEM_COMPRA>")},
+                                                      {QStringLiteral("MENSAGEM"), QStringLiteral("Anexo: <LISTA_ANEXO>.")}});
+        fx.insert(QStringLiteral("TAURA_MAT.PARAMETRO_MATERIAIS"),
+                  {{QStringLiteral("ID_PARAMETRO_MATERIAIS"), std::int64_t(1)},
+                   {QStringLiteral("CODIGO_EMPRESA"), std::int64_t(1)},
+                   {QStringLiteral("ID_AUTO_TEXTO_ORDEM_COMPRA"), std::int64_t(1)},
+                   {QStringLiteral("TAMANHO_MAXIMO_ANEXO"), std::int64_t(5)}});
+    }
+
+    // An approved order of a supplier sent in that form ("F" printed, "E" e-mail, "W" web).
+    OrderKey ordemDe(const QString& forma, erpdb::testing::OrderRow row = {})
+    {
+        const int fornecedor = fx.supplier({.emailsCompra = {QStringLiteral("vendas%1@fornecedor.com.br").arg(++fornecedores)}});
+        admin(QStringLiteral("UPDATE TAURA_MAT.FORNECEDOR SET FORMA_ENVIO_COTACAO = '%1' WHERE CODIGO_FORNECEDOR = %2")
+                  .arg(forma)
+                  .arg(fornecedor));
+        row.fornecedor = fornecedor;
+        return elegivel(row);
+    }
+
+    // Ticks the orders in the browser, presses its send button, and in the dialog presses Enviar.
+    void envia(const std::vector<OrderKey>& ordens)
+    {
+        for (const OrderKey& k : ordens)
+            clicaMarca(k.numero, true);
+        foca(ordens.front().numero);
+        modals.on(QStringLiteral("TF_OrdemCompraDiretaEnviar"), [](QDialog& d) {
+            auto& enviar = static_cast<TF_OrdemCompraDiretaEnviar&>(d);
+            enviar.b_Enviar->click();
+            enviar.close();
+        });
+        browser->btnEnviarOrdemCompra->click();
+    }
+
+    // Notes the preview's pages as text runs and closes it.
+    void vePreview()
+    {
+        modals.on(QStringLiteral("TCF_PreviewXE"), [this](QDialog& d) {
+            auto& preview = static_cast<TCF_PreviewXE&>(d);
+            paginasVistas = preview.pageCount();
+            for (const auto& page : preview.document().pages)
+                for (const auto& item : page.items)
+                    if (const auto* t = std::get_if<report::TextRun>(&item))
+                        textosVistos << t->text;
+            preview.close();
+        });
+    }
+
+    QString enviada(const OrderKey& k) { return gravado(k.numero, QStringLiteral("ENVIADA")); }
+    QStringList notificacoes(const QString& coluna)
+    {
+        return committed(QStringLiteral("SELECT %1 FROM TAURA.NOTIFICACAO ORDER BY ID_NOTIFICACAO").arg(coluna));
+    }
+    QStringList anexos(const QString& coluna)
+    {
+        return committed(QStringLiteral("SELECT %1 FROM TAURA.NOTIFICACAO_ANEXO ORDER BY ID_NOTIFICACAO_ANEXO").arg(coluna));
+    }
+    static QString titulo(const OrderKey& k) { return QStringLiteral("Ordem de Compra Nº %1/%2").arg(k.ano).arg(k.numero); }
+
+    int fornecedores = 0;
+    int paginasVistas = -1;
+    QStringList textosVistos;
+};
+
+TEST_F(EnvioTest, OnePrintedAndOneEmailedSupplier)
+{
+    const OrderKey impressa = ordemDe(QStringLiteral("F"));
+    const OrderKey emailada = ordemDe(QStringLiteral("E"));
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail para todos os fornecedores selecionados ?"));
+    vePreview();
+    envia({impressa, emailada});
+
+    EXPECT_EQ(notificacoes(QStringLiteral("DESTINATARIO")), QStringList{QStringLiteral("vendas2@fornecedor.com.br")});
+    EXPECT_EQ(notificacoes(QStringLiteral("CHAVE")),
+              QStringList{QStringLiteral("%1%2").arg(emailada.ano).arg(emailada.numero)});
+    EXPECT_EQ(notificacoes(QStringLiteral("TABELA")), QStringList{QStringLiteral("TAURA_MAT.ORDEM_COMPRA")});
+    EXPECT_EQ(notificacoes(QStringLiteral("REMETENTE")), QStringList{QStringLiteral("compras@empresa.com.br")});
+    EXPECT_EQ(anexos(QStringLiteral("NOME_ARQUIVO")), QStringList{QStringLiteral("ORDEM_COMPRA.PDF")});
+    EXPECT_TRUE(anexos(QStringLiteral("SUBSTR(ANEXO, 1, 4)")).value(0).startsWith(QStringLiteral("%PDF")));
+
+    EXPECT_EQ(paginasVistas, 1);
+    EXPECT_TRUE(textosVistos.contains(titulo(impressa)));
+    EXPECT_FALSE(textosVistos.contains(titulo(emailada)));
+    EXPECT_EQ(enviada(impressa), QStringLiteral("1"));
+    EXPECT_EQ(enviada(emailada), QStringLiteral("1"));
+    EXPECT_EQ(lista().fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString(), QStringLiteral("Aguardando Recebimento"));
+}
+
+TEST_F(EnvioTest, WebIsEmailedAndNoKeepsThePrint)
+{
+    const OrderKey impressa = ordemDe(QStringLiteral("F"));
+    const OrderKey web = ordemDe(QStringLiteral("W"));
+    abre();
+    boxes.expect(MsgResult::No, QStringLiteral("Deseja enviar o E-Mail"));
+    vePreview();
+    envia({impressa, web});
+    EXPECT_TRUE(notificacoes(QStringLiteral("ID_NOTIFICACAO")).isEmpty());
+    EXPECT_EQ(paginasVistas, 1);
+    EXPECT_EQ(enviada(impressa), QStringLiteral("1"));
+    EXPECT_EQ(enviada(web), QStringLiteral("0"));
+}
+
+TEST_F(EnvioTest, NoPreviewWithoutPrintedOrders)
+{
+    const OrderKey emailada = ordemDe(QStringLiteral("E"));
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    envia({emailada});  // a preview would find no script and fail the test
+    EXPECT_EQ(notificacoes(QStringLiteral("ID_NOTIFICACAO")).size(), 1);
+    EXPECT_EQ(enviada(emailada), QStringLiteral("1"));
+}
+
+// Regression: printed orders of several years used to print (and mark) only the year of the
+// last supplier row.
+TEST_F(EnvioTest, PrintedOrdersOfTwoYearsAllPrintAndAreMarked)
+{
+    const OrderKey de2024 = ordemDe(QStringLiteral("F"), {.ano = 2024, .numero = 31, .emissao = TDateTime::fromParts(2025, 3, 1)});
+    const OrderKey de2025 = ordemDe(QStringLiteral("F"), {.ano = 2025, .numero = 32});
+    abre();
+    vePreview();
+    envia({de2024, de2025});
+    EXPECT_EQ(paginasVistas, 2);
+    EXPECT_TRUE(textosVistos.contains(titulo(de2024)));
+    EXPECT_TRUE(textosVistos.contains(titulo(de2025)));
+    EXPECT_EQ(enviada(de2024), QStringLiteral("1"));
+    EXPECT_EQ(enviada(de2025), QStringLiteral("1"));
+}
+
+// Regression: an order was marked as sent even when its e-mail went without the document.
+TEST_F(EnvioTest, ASizeLimitOfZeroQueuesWithoutTheFileAndLeavesTheOrderUnsent)
+{
+    admin(QStringLiteral("UPDATE TAURA_MAT.PARAMETRO_MATERIAIS SET TAMANHO_MAXIMO_ANEXO = NULL"));
+    const OrderKey emailada = ordemDe(QStringLiteral("E"));
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    boxes.expect(MsgResult::Ok, QStringLiteral("ATENÇÃO: Cada arquivo anexado deverá ter no máximo 0 Mb."));
+    envia({emailada});
+    EXPECT_EQ(notificacoes(QStringLiteral("MENSAGEM")), QStringList{QStringLiteral("Anexo: .")});
+    EXPECT_TRUE(anexos(QStringLiteral("ID_NOTIFICACAO_ANEXO")).isEmpty());
+    EXPECT_EQ(enviada(emailada), QStringLiteral("0"));
+}
+
+TEST_F(EnvioTest, NothingTickedIsRefused)
+{
+    const OrderKey jaEnviada = fx.order({.situation = Situation::AguardandoRecebimento, .items = {{.quantidade = 1}}});
+    abre();
+    LimpaClausulaIn(20);
+    LimpaClausulaIn(21);
+    InsereClausulaIn(20, Variant(double(jaEnviada.numero)));
+    InsereClausulaIn(21, Variant(double(jaEnviada.ano)));
+    TF_OrdemCompraDiretaEnviar enviar;
+    enviar.Q_FornecedorGrid->open();
+    EXPECT_EQ(enviar.Q_FornecedorGrid->fieldByName(QStringLiteral("ENVIAR_ORDEM")).asInteger(), 0)
+        << "an already sent order starts unticked";
+    boxes.expect(MsgResult::Ok, QStringLiteral("É necessário informar o(s) fornecedor(es) que deseja enviar a ordem de compra !"));
+    enviar.b_Enviar->click();
+}
+
+// The queued e-mail as a user sees it: "erpdb outbox" lists it, and its --eml output is a MIME
+// message that Python's e-mail package (an independent parser) reads back with the same PDF.
+TEST_F(EnvioTest, OutboxListsTheMailAndWritesAMessageAMailClientReads)
+{
+    const OrderKey emailada = ordemDe(QStringLiteral("E"));
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    envia({emailada});
+    const QByteArray pdf = fx.admin().query(QStringLiteral("SELECT ANEXO FROM TAURA.NOTIFICACAO_ANEXO")).rows.at(0).at(0).toBytes();
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+
+    fx.database().createUser(QStringLiteral("CAIXA"), QStringLiteral("senha-da-caixa-1"), true);
+    QTemporaryDir dir;
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ERPDB_PASSWORD"), QStringLiteral("senha-da-caixa-1"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(ERPDB_TOOL), {QStringLiteral("outbox"), fx.path(), QStringLiteral("--user"), QStringLiteral("CAIXA"),
+                                            QStringLiteral("--eml"), dir.path()});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("vendas1@fornecedor.com.br"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("ORDEM_COMPRA.PDF (%1 bytes)").arg(pdf.size()))) << out.toStdString();
+
+    const QStringList emls = QDir(dir.path()).entryList({QStringLiteral("*.eml")});
+    ASSERT_EQ(emls.size(), 1);
+    const QString script = QStringLiteral(
+        "import email, email.policy, sys\n"
+        "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)\n"
+        "print(m['To']); print(m['From']); print(m['Subject'])\n"
+        "for p in m.iter_attachments():\n"
+        "    open(sys.argv[2], 'wb').write(p.get_content()); print(p.get_filename())\n");
+    QProcess python;
+    const QString extraido = dir.filePath(QStringLiteral("extraido.pdf"));
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, dir.filePath(emls.front()), extraido});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QStringList linhas = QString::fromUtf8(python.readAllStandardOutput()).split(u'\n');
+    EXPECT_EQ(linhas.value(0), QStringLiteral("vendas1@fornecedor.com.br"));
+    EXPECT_EQ(linhas.value(1), QStringLiteral("compras@empresa.com.br"));
+    EXPECT_EQ(linhas.value(2), QStringLiteral("Ordem de compra nº %1/%2").arg(emailada.ano).arg(emailada.numero));
+    EXPECT_EQ(linhas.value(3), QStringLiteral("ORDEM_COMPRA.PDF"));
+    QFile f(extraido);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), pdf) << "the attachment reads back byte for byte";
+}
+
+}  // namespace
+}  // namespace erp::test
