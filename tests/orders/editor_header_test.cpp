@@ -1,9 +1,7 @@
 // The order editor's header: showing an order, the lookups and F3, the code rules as the user
 // meets them, the save checks and the read-only orders.
-#include "orders_fixture.h"
+#include "editor_fixture.h"
 
-#include "framework/lookup/lookup_dialogs.h"
-#include "orders/editor/ordem_compra_direta_detalhe.h"
 #include "platform/core/errors.h"
 #include "platform/widgets/data_check_box.h"
 #include "platform/widgets/data_date_edit.h"
@@ -27,63 +25,7 @@
 namespace erp::test {
 namespace {
 
-using Editor = TF_OrdemCompraDiretaDetalhe;
-const QString kEditor = QStringLiteral("TF_OrdemCompraDiretaDetalhe");
-const QString kPesquisa = QStringLiteral("TF_PesquisaGlobalXE");
-
-class EditorHeaderTest : public OrdersFixture {
-protected:
-    void SetUp() override
-    {
-        OrdersFixture::SetUp();
-        lookup::createLookupDialogs(&connection());
-    }
-    void TearDown() override
-    {
-        OrdersFixture::TearDown();
-        lookup::destroyLookupDialogs();
-    }
-
-    // The materials parameters of company 1: traceability and the divergence console.
-    void parametros(int console)
-    {
-        fx.insert(QStringLiteral("TAURA_MAT.PARAMETRO_MATERIAIS"),
-                  {{QStringLiteral("ID_PARAMETRO_MATERIAIS"), Variant(std::int64_t(1))},
-                   {QStringLiteral("CODIGO_EMPRESA"), Variant(std::int64_t(1))}});
-        fx.insert(QStringLiteral("TAURA_MAT.NOTA_ENTRADA_PARAMETROS"),
-                  {{QStringLiteral("CODIGO_EMPRESA"), Variant(std::int64_t(1))},
-                   {QStringLiteral("UTILIZA_CONSOLE_DIVERGENCIA"), Variant(std::int64_t(console))}});
-    }
-
-    // Opens an order in the editor, as "Altera" does, and runs script while it is shown; the
-    // window is closed afterwards when the script left it open.
-    void altera(std::int64_t numero, const std::function<void(Editor&)>& script)
-    {
-        if (!browser)
-            abre();
-        foca(numero);
-        modals.on(kEditor, [&](QDialog& w) {
-            QApplication::setActiveWindow(&w);
-            script(static_cast<Editor&>(w));
-            if (w.isVisible())
-                w.close();
-        });
-        browser->btnAltera->click();
-    }
-
-    // Types into a control as the user does: focus on it, its text replaced.
-    static void digita(QWidget& control, const QString& text)
-    {
-        control.setFocus(Qt::TabFocusReason);
-        if (auto* linha = qobject_cast<QLineEdit*>(&control))
-            linha->selectAll();
-        QTest::keyClicks(&control, text);
-    }
-    // Leaves a control for the next one, as Tab does.
-    static void sai(QWidget& control) { QTest::keyClick(&control, Qt::Key_Tab); }
-
-    Field& campo(const char* nome) { return lista().fieldByName(QString::fromLatin1(nome)); }
-};
+class EditorHeaderTest : public EditorFixture {};
 
 TEST_F(EditorHeaderTest, TheWindowCarriesItsControlsTabsAndToolBar)
 {

@@ -3,9 +3,12 @@
 #include "ordem_compra_direta_detalhe.h"
 
 #include "orders/browser/ordem_compra_direta.h"
+#include "orders/details/ordem_compra_direta_detalhe_item.h"
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
+#include "platform/widgets/context_menu.h"
 #include "platform/widgets/data_check_box.h"
+#include "platform/widgets/data_grid.h"
 #include "platform/widgets/data_date_edit.h"
 #include "platform/widgets/data_edit.h"
 #include "platform/widgets/data_label.h"
@@ -18,7 +21,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QTabWidget>
+#include <QAction>
 #include <QToolButton>
+#include <utility>
 
 TF_OrdemCompraDiretaDetalhe* F_OrdemCompraDiretaDetalhe = nullptr;
 
@@ -60,10 +65,20 @@ TF_OrdemCompraDiretaDetalhe::TF_OrdemCompraDiretaDetalhe(TF_OrdemCompraDireta* A
     montaAbas();
     ligaEventos();
     FirstTabField = edtFornecedor;
+    // Creation, then the item editor.
+    detalheItem_ = new TF_OrdemCompraDiretaDetalheItem(this);
+    F_OrdemCompraDiretaDetalheItem = detalheItem_;
 }
 
 TF_OrdemCompraDiretaDetalhe::~TF_OrdemCompraDiretaDetalhe()
 {
+    // Destruction releases the item editor; its rows are this window's.
+    if (F_OrdemCompraDiretaDetalheItem == detalheItem_)
+        F_OrdemCompraDiretaDetalheItem = nullptr;
+    delete std::exchange(detalheItem_, nullptr);
+    Q_ItemCompra->afterOpen = nullptr;
+    Q_ItemCompra->afterInsert = nullptr;
+    Q_ItemCompra->beforePost = nullptr;
     if (F_OrdemCompraDiretaDetalhe == this)
         F_OrdemCompraDiretaDetalhe = nullptr;
 }
@@ -256,6 +271,19 @@ void TF_OrdemCompraDiretaDetalhe::ligaEventos()
     edtAcrescimo->onExit = [this] { edtAcrescimoExit(edtAcrescimo); };
     cmbTipoDesconto->onExit = [this] { cmbTipoDescontoExit(cmbTipoDesconto); };
     cmbTipoAcrescimo->onExit = [this] { cmbTipoAcrescimoExit(cmbTipoAcrescimo); };
+
+    clique(B_Adiciona, &T::B_AdicionaClick);
+    clique(B_Altera, &T::B_AlteraClick);
+    clique(B_Exclui, &T::B_ExcluiClick);
+    cxGridItem->onDblClick = [this] { erp::guarded([this] { B_AlteraClick(cxGridItem); }); };
+    // The child list's menu acts on the items.
+    erp::attachContextMenu(*cxGridItem, *Child_PopupMenu);
+    auto menu = [this](QAction* a, void (TF_OrdemCompraDiretaDetalhe::*handler)(QObject*)) {
+        connect(a, &QAction::triggered, this, erp::guard([this, a, handler] { (this->*handler)(a); }));
+    };
+    menu(Adiciona1, &T::B_AdicionaClick);
+    menu(Modifica1, &T::B_AlteraClick);
+    menu(Exclui1, &T::B_ExcluiClick);
 
     DBCkB_Redespacho->onClick = [this] { DBCkB_RedespachoClick(DBCkB_Redespacho); };
     connect(PageControl1, &QTabWidget::currentChanged, this,

@@ -14,11 +14,14 @@
 
 #include "framework/detail_grid.h"
 
+#include <functional>
+
 class QGroupBox;
 class QLabel;
 class QTabWidget;
 class QToolButton;
 class TF_OrdemCompraDireta;
+class TF_OrdemCompraDiretaDetalheItem;
 
 namespace erp {
 class DataCheckBox;
@@ -83,6 +86,14 @@ public:
     QWidget* tabOcorrenciasDivergencias = nullptr;
 
     // Itens Comprados.
+    erp::DataGrid* cxGridItem = nullptr;
+    erp::DataLabel* txtSubTotal = nullptr;
+    erp::DataLabel* txtTotalFrete = nullptr;
+    erp::DataLabel* txtTotalDesconto = nullptr;
+    erp::DataLabel* txtTotalAcrescimo = nullptr;
+    erp::DataLabel* txtTotalIPI = nullptr;
+    erp::DataLabel* txtTotalST = nullptr;
+    erp::DataLabel* txtTotalGeral = nullptr;
     QToolButton* B_Adiciona = nullptr;
     QToolButton* B_Altera = nullptr;
     QToolButton* B_Exclui = nullptr;
@@ -180,6 +191,23 @@ public:
     // Re-reads the payment conditions of the order's supplier and the order's installments.
     void AbreCondicoesPagamento();
 
+    // Item actions: the order row is saved first (a refusal ends the action), then the item
+    // editor adds, changes or deletes the current item; the totals follow, also after a failure.
+    void B_AdicionaClick(QObject* Sender);
+    void B_AlteraClick(QObject* Sender);
+    void B_ExcluiClick(QObject* Sender);
+    // After every open of the items: their flags and formats, and the traceability mark.
+    void Q_ItemCompraAfterOpen(erp::Query& DataSet);
+    // A new item's keys and defaults.
+    void Q_ItemCompraAfterInsert(erp::Query& DataSet);
+    // The checks an item passes before it is saved: traceability and approval-limit rules.
+    void Q_ItemCompraBeforePost(erp::Query& DataSet);
+
+    // This order editor's item editor (a child of the window).
+    TF_OrdemCompraDiretaDetalheItem* detalheItem() const { return detalheItem_; }
+    // The order row: the browser's current row.
+    erp::Query& ordem() const;
+
 private:
     void montaBarraFerramentas();
     void montaCabecalho();
@@ -192,8 +220,6 @@ private:
     void criaConsultas();
     void ligaEventos();
 
-    // The order row: the browser's current row.
-    erp::Query& ordem() const;
     // Saves the order row (post and apply, the browser's checks run) and goes on editing it.
     void gravaOrdem();
     // The lookup of one code edit: the dialog over sql, the pick written into campo, the rule.
@@ -204,8 +230,13 @@ private:
     void preparaSituacao();
     void reabreParcelas();
     void abreDivergencias();
+    // Runs one item action, then the totals, also when the action failed.
+    void acaoItem(const std::function<void()>& acao);
+    void verificaRastreabilidade(erp::Query& item);
+    void verificaRegrasAlcada(erp::Query& item);
 
     TF_OrdemCompraDireta* browser_ = nullptr;  // the owner
+    TF_OrdemCompraDiretaDetalheItem* detalheItem_ = nullptr;  // a child of the window
     erp::DataSource* dsOrdem_ = nullptr;        // the browser's; not owned
 };
 

@@ -94,6 +94,9 @@ void TF_OrdemCompraDiretaDetalhe::criaConsultas()
     Q_ItemCompra = new erp::Query(&erp::mainConnection(), this);
     Q_ItemCompra->setObjectName(QStringLiteral("Q_ItemCompra"));
     orders::configuraItemCompra(*Q_ItemCompra);
+    Q_ItemCompra->afterOpen = [this](erp::Query& q) { Q_ItemCompraAfterOpen(q); };
+    Q_ItemCompra->afterInsert = [this](erp::Query& q) { Q_ItemCompraAfterInsert(q); };
+    Q_ItemCompra->beforePost = [this](erp::Query& q) { Q_ItemCompraBeforePost(q); };
     DS_ItemCompra = fonte(this, "DS_ItemCompra", Q_ItemCompra);
 
     Q_TipoAcrescimoDesconto = consulta(this, "Q_TipoAcrescimoDesconto", orders::sqlTipoAcrescimoDesconto());
@@ -141,8 +144,26 @@ void TF_OrdemCompraDiretaDetalhe::montaAbas()
 QWidget* TF_OrdemCompraDiretaDetalhe::montaAbaItens()
 {
     QWidget* w = aba(PageControl1, "tabItensComprados", "Itens Comprados");
-    auto* linha = new QHBoxLayout(w);
-    linha->setContentsMargins(4, 4, 4, 4);
+    auto* area = new QVBoxLayout(w);
+    area->setContentsMargins(4, 4, 4, 4);
+    auto* linha = new QHBoxLayout;
+
+    cxGridItem = new erp::DataGrid(w);
+    cxGridItem->setObjectName(QStringLiteral("cxGridItem"));
+    cxGridItem->setColumnsFill(true);
+    coluna(cxGridItem, "CODIGO_MATERIAL", "Material", 60);
+    coluna(cxGridItem, "DESCRICAO_MATERIAL", "Descrição", 220);
+    coluna(cxGridItem, "MARCA", "Marca", 70);
+    coluna(cxGridItem, "QUANTIDADE", "Qtde", 60);
+    coluna(cxGridItem, "CODIGO_UNIDADE_MEDIDA", "Und", 40);
+    coluna(cxGridItem, "VALOR_UNITARIO", "Vlr. Unit.", 80);
+    coluna(cxGridItem, "PERCENTUAL_IPI", "% IPI", 50);
+    coluna(cxGridItem, "VALOR_ICMS_ST", "ST", 60);
+    coluna(cxGridItem, "TOTAL_ITEM", "Valor Total", 90);
+    cxGridItem->setReadOnly(true);
+    cxGridItem->setDataSource(DS_ItemCompra);
+    linha->addWidget(cxGridItem, 1);
+
     auto* botoes = new QVBoxLayout;
     botoes->setSpacing(2);
     B_Adiciona = botao(w, "B_Adiciona", "Inclui Itens Compra", "list-add");
@@ -151,8 +172,40 @@ QWidget* TF_OrdemCompraDiretaDetalhe::montaAbaItens()
     for (QToolButton* b : {B_Adiciona, B_Altera, B_Exclui})
         botoes->addWidget(b);
     botoes->addStretch(1);
-    linha->addStretch(1);
     linha->addLayout(botoes);
+    area->addLayout(linha, 1);
+
+    // The order totals: the same on every item row.
+    auto* totais = new QGridLayout;
+    totais->setHorizontalSpacing(6);
+    int posicao = 0;
+    auto total = [&](const char* nome, const char* campo, const char* titulo, const char* sinal) {
+        auto* t = new erp::DataLabel(w);
+        t->setObjectName(QString::fromLatin1(nome));
+        t->setFrameShape(QFrame::StyledPanel);
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t->setMinimumWidth(80);
+        t->bind(DS_ItemCompra, QString::fromLatin1(campo));
+        QString cabecalho = texto(titulo);
+        if (*sinal)
+            cabecalho += QLatin1Char(' ') + QString::fromLatin1(sinal);
+        auto* l = new QLabel(cabecalho, w);
+        l->setAlignment(Qt::AlignCenter);
+        totais->addWidget(l, 0, posicao);
+        totais->addWidget(t, 1, posicao++);
+        return t;
+    };
+    txtSubTotal = total("txtSubTotal", "SUBTOTAL", "SubTotal", "");
+    txtTotalFrete = total("txtTotalFrete", "TOTAL_FRETE", "Valor Frete", "(+)");
+    txtTotalDesconto = total("txtTotalDesconto", "TOTAL_DESCONTO", "Desconto", "(-)");
+    txtTotalAcrescimo = total("txtTotalAcrescimo", "TOTAL_ACRESCIMO", "Acréscimo", "(+)");
+    txtTotalIPI = total("txtTotalIPI", "TOTAL_IPI", "IPI", "(+)");
+    txtTotalST = total("txtTotalST", "TOTAL_ST", "ST", "(+)");
+    txtTotalGeral = total("txtTotalGeral", "TOTAL_GERAL", "Total Compra", "");
+    QFont negrito = txtTotalGeral->font();
+    negrito.setBold(true);
+    txtTotalGeral->setFont(negrito);
+    area->addLayout(totais);
     return w;
 }
 
