@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QAction>
+#include <QEvent>
 #include <QToolButton>
 #include <utility>
 
@@ -81,6 +82,13 @@ TF_OrdemCompraDiretaDetalhe::~TF_OrdemCompraDiretaDetalhe()
     Q_ItemCompra->beforePost = nullptr;
     if (F_OrdemCompraDiretaDetalhe == this)
         F_OrdemCompraDiretaDetalhe = nullptr;
+}
+
+bool TF_OrdemCompraDiretaDetalhe::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cmbPrazoPagamento && event->type() == QEvent::FocusIn)
+        erp::guarded([this] { cmbPrazoPagamentoEnter(cmbPrazoPagamento); });
+    return TCF_DetailGridXE::eventFilter(watched, event);
 }
 
 erp::Query& TF_OrdemCompraDiretaDetalhe::ordem() const
@@ -284,6 +292,14 @@ void TF_OrdemCompraDiretaDetalhe::ligaEventos()
     menu(Adiciona1, &T::B_AdicionaClick);
     menu(Modifica1, &T::B_AlteraClick);
     menu(Exclui1, &T::B_ExcluiClick);
+    // The installment grid's menu: generate, and (as the ERP has it) change or delete an item.
+    menu(Adiciona3, &T::btnGeraParcelasClick);
+    menu(Modifica3, &T::B_AlteraClick);
+    menu(Exclui3, &T::B_ExcluiClick);
+    clique(btnGeraParcelas, &T::btnGeraParcelasClick);
+    clique(btnAlteraParcela, &T::btnAlteraParcelaClick);
+    cmbPrazoPagamento->onCloseUp = [this] { erp::guarded([this] { cmbPrazoPagamentoCloseUp(cmbPrazoPagamento); }); };
+    cmbPrazoPagamento->installEventFilter(this);
 
     DBCkB_Redespacho->onClick = [this] { DBCkB_RedespachoClick(DBCkB_Redespacho); };
     connect(PageControl1, &QTabWidget::currentChanged, this,

@@ -18,6 +18,8 @@
 
 class QGroupBox;
 class QLabel;
+class QMenu;
+class QAction;
 class QTabWidget;
 class QToolButton;
 class TF_OrdemCompraDireta;
@@ -106,6 +108,10 @@ public:
     erp::DataGrid* cxGridParcelas = nullptr;
     QToolButton* btnGeraParcelas = nullptr;
     QToolButton* btnAlteraParcela = nullptr;
+    QMenu* PopupMenu3 = nullptr;  // the installment grid's
+    QAction* Adiciona3 = nullptr;
+    QAction* Modifica3 = nullptr;
+    QAction* Exclui3 = nullptr;
     erp::DataEdit* edtDesconto = nullptr;
     erp::DataLookupComboBox* cmbTipoDesconto = nullptr;
     erp::DataEdit* edtAcrescimo = nullptr;
@@ -190,6 +196,18 @@ public:
 
     // Re-reads the payment conditions of the order's supplier and the order's installments.
     void AbreCondicoesPagamento();
+    // Remembers the condition before the buyer opens the box.
+    void cmbPrazoPagamentoEnter(QObject* Sender);
+    // A new condition, confirmed, regenerates the installments; refused, the old one returns.
+    void cmbPrazoPagamentoCloseUp(QObject* Sender);
+    // Generates the installments, asking first when there are some.
+    void btnGeraParcelasClick(QObject* Sender);
+    // Saves the order with the condition's discount and its new total, then generates its
+    // installments in the database.
+    void GeraParcelas();
+    // Lets the buyer change the current installment; it is stored when posted.
+    void btnAlteraParcelaClick(QObject* Sender);
+    void Q_CondicaoPagamentoAfterPost(erp::Query& DataSet);
 
     // Item actions: the order row is saved first (a refusal ends the action), then the item
     // editor adds, changes or deletes the current item; the totals follow, also after a failure.
@@ -207,6 +225,9 @@ public:
     TF_OrdemCompraDiretaDetalheItem* detalheItem() const { return detalheItem_; }
     // The order row: the browser's current row.
     erp::Query& ordem() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void montaBarraFerramentas();

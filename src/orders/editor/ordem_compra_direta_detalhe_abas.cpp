@@ -13,6 +13,7 @@
 #include "platform/widgets/data_label.h"
 #include "platform/widgets/data_lookup_combo_box.h"
 #include "platform/widgets/data_memo.h"
+#include "platform/widgets/context_menu.h"
 #include "platform/widgets/data_radio_group.h"
 #include "platform/widgets/speed_buttons.h"
 
@@ -21,6 +22,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -117,6 +119,7 @@ void TF_OrdemCompraDiretaDetalhe::criaConsultas()
         for (const char* campo : {"TOTAL_PARCELAS", "VALOR_PARCELA"})
             q.fieldByName(QString::fromLatin1(campo)).setDisplayFormat(orders::kFormatoValor);
     };
+    Q_CondicaoPagamento->afterPost = [this](erp::Query& q) { Q_CondicaoPagamentoAfterPost(q); };
     DS_CondicaoPagamento = fonte(this, "DS_CondicaoPagamento", Q_CondicaoPagamento);
 
     Q_ItensOcorencias = consulta(this, "Q_ItensOcorencias", orders::sqlItensOcorrencias());
@@ -296,6 +299,15 @@ QWidget* TF_OrdemCompraDiretaDetalhe::montaAbaCondicoes()
     cxGridParcelas->setDataSource(DS_CondicaoPagamento);
     btnGeraParcelas = botao(gbParcelas, "btnGeraParcelas", "Regerar Parcelas", "view-refresh");
     btnAlteraParcela = botao(gbParcelas, "btnAlteraParcela", "Altera Parcela", "document-properties");
+    PopupMenu3 = new QMenu(cxGridParcelas);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    Adiciona3 = erp::addMenuItem(*PopupMenu3, QStringLiteral("Adiciona3"), texto("&Adiciona"),
+                                 QKeySequence(Qt::Key_Insert));
+    Modifica3 = erp::addMenuItem(*PopupMenu3, QStringLiteral("Modifica3"), texto("&Modifica"),
+                                 QKeySequence(Qt::Key_Return));
+    Exclui3 = erp::addMenuItem(*PopupMenu3, QStringLiteral("Exclui3"), texto("&Exclui"),
+                               QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    erp::attachContextMenu(*cxGridParcelas, *PopupMenu3);
     auto* botoes = new QVBoxLayout;
     botoes->addWidget(btnGeraParcelas);
     botoes->addWidget(btnAlteraParcela);

@@ -78,6 +78,50 @@ QStringList camposNaoGravadosCondicaoPagamento()
     return {QStringLiteral("DIAS"), QStringLiteral("MEDIA"), QStringLiteral("TOTAL_PARCELAS")};
 }
 
+QStringList sqlGeraParcelasPagamento()
+{
+    return {
+        QStringLiteral("DECLARE"),
+        QStringLiteral("  vSoma NUMBER := 0;"),
+        QStringLiteral("  vValor NUMBER;"),
+        QStringLiteral("  vVencimento DATE;"),
+        QStringLiteral("  vEmissao DATE;"),
+        QStringLiteral("BEGIN"),
+        QStringLiteral("  DELETE FROM TAURA_MAT.PAGAMENTO_ORDEM"),
+        QStringLiteral("   WHERE ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"),
+        QStringLiteral("     AND NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA;"),
+        QStringLiteral("  SELECT DATA_EMISSAO INTO vEmissao"),
+        QStringLiteral("    FROM TAURA_MAT.ORDEM_COMPRA"),
+        QStringLiteral("   WHERE ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"),
+        QStringLiteral("     AND NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA;"),
+        QStringLiteral("  FOR R IN (SELECT CP.*, NVL(FP.DIAS, 0) DIAS, ROWNUM LINHA, COUNT(1) OVER() TOTAL_LINHA"),
+        QStringLiteral("              FROM TAURA_MAT.CONDICAO_PAGAMENTO_COMPRA_ITEM CP, TAURA_MAT.FORMA_PAGAMENTO FP"),
+        QStringLiteral("             WHERE FP.CODIGO_FORMA_PAGAMENTO = CP.CODIGO_FORMA_PAGAMENTO"),
+        QStringLiteral("               AND CP.ID_CONDICAO_PAGAMENTO_COMPRA = :ID_CONDICAO_PAGAMENTO_COMPRA) LOOP"),
+        QStringLiteral("    IF NVL(R.GERAR_ADIANTAMENTO, 0) = 0 THEN"),
+        QStringLiteral("      vVencimento := TAURA_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO(:CODIGO_EMPRESA,"),
+        QStringLiteral("        TRUNC(SYSDATE) + R.DIAS + (NVL(:PREVISAO_ENTREGA, TRUNC(SYSDATE)) - TRUNC(SYSDATE)));"),
+        QStringLiteral("    ELSE"),
+        QStringLiteral("      vVencimento := TAURA_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO(:CODIGO_EMPRESA,"),
+        QStringLiteral("        TRUNC(vEmissao) + R.DIAS);"),
+        QStringLiteral("    END IF;"),
+        QStringLiteral("    IF R.LINHA = R.TOTAL_LINHA THEN"),
+        QStringLiteral("      vValor := :VALOR_TOTAL - vSoma;"),
+        QStringLiteral("    ELSE"),
+        QStringLiteral("      vValor := ROUND(:VALOR_TOTAL * R.PERCENTUAL_PAGAMENTO / 100, 2);"),
+        QStringLiteral("    END IF;"),
+        QStringLiteral("    vSoma := vSoma + vValor;"),
+        QStringLiteral("    INSERT INTO TAURA_MAT.PAGAMENTO_ORDEM (ID_PAGAMENTO_ORDEM, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA,"),
+        QStringLiteral("        CODIGO_FORMA_PAGAMENTO, DATA, PERCENTUAL_PAGAMENTO, DATA_VENCIMENTO, VALOR_PARCELA,"),
+        QStringLiteral("        GERAR_ADIANTAMENTO)"),
+        QStringLiteral("    VALUES (TAURA_MAT.SQ_PAGAMENTO_ORDEM.NEXTVAL, :ANO_ORDEM_COMPRA, :NUMERO_ORDEM_COMPRA,"),
+        QStringLiteral("        R.CODIGO_FORMA_PAGAMENTO, R.DATA, R.PERCENTUAL_PAGAMENTO, vVencimento, vValor,"),
+        QStringLiteral("        NVL(R.GERAR_ADIANTAMENTO, 0));"),
+        QStringLiteral("  END LOOP;"),
+        QStringLiteral("END;"),
+    };
+}
+
 namespace {
 
 const QString kSituacaoOcorrencia = QStringLiteral(

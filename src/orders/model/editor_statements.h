@@ -26,6 +26,12 @@ QStringList sqlListaCondicaoPagamento();
 QStringList sqlCondicaoPagamento();
 inline const QString kTabelaPagamentoOrdem = QStringLiteral("TAURA_MAT.PAGAMENTO_ORDEM");
 QStringList camposNaoGravadosCondicaoPagamento();
+// Q_GeraParcelasPagamento: one block that replaces the installments of the order
+// ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA by one per row of the condition
+// ID_CONDICAO_PAGAMENTO_COMPRA: a share of VALOR_TOTAL (the last row takes the remainder) due
+// DIAS after PREVISAO_ENTREGA (an advance: after the emission date), moved by the company's
+// (CODIGO_EMPRESA) financial calendar. It does not commit.
+QStringList sqlGeraParcelasPagamento();
 
 // Q_ItensOcorencias: the divergent items of the order's goods receipts (parameters
 // ano_ordem_compra, numero_ordem_compra), with their texts decoded.
