@@ -30,7 +30,7 @@ QString texto(const char* utf8)
 }
 
 constexpr int kLargura = 620;
-constexpr int kAltura = 430;
+constexpr int kAltura = 520;
 constexpr int kAlturaDistribuicao = 220;
 
 }  // namespace
