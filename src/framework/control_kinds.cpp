@@ -33,6 +33,15 @@ bool isMultiLineText(const QObject* object)
     return qobject_cast<const QPlainTextEdit*>(object) || qobject_cast<const QTextEdit*>(object);
 }
 
+QWidget* activeControl(QWidget* focused)
+{
+    for (QWidget* w = focused ? focused->parentWidget() : nullptr; w && !w->isWindow(); w = w->parentWidget()) {
+        if (qobject_cast<QAbstractItemView*>(w))
+            return w;
+    }
+    return focused;
+}
+
 bool canFocus(const QWidget* widget)
 {
     return widget && widget->isEnabled() && widget->isVisibleTo(widget->window())

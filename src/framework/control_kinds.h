@@ -16,6 +16,9 @@ QTableView* asPlainDbGrid(QObject* object);
 bool isPackGrid(const QObject* object);
 // A memo: QPlainTextEdit or QTextEdit.
 bool isMultiLineText(const QObject* object);
+// The control that holds the focus as the window's rules see it: an open cell editor belongs
+// to its grid, anything else is itself.
+QWidget* activeControl(QWidget* focused);
 // Enabled, visible in its window and willing to take the focus.
 bool canFocus(const QWidget* widget);
 

@@ -163,13 +163,17 @@ void TCF_Global_FormXE::moveToNextColumn(QWidget& grid)
 bool TCF_Global_FormXE::previewKey(const QKeyEvent& event, QWidget* focused)
 {
     QChar key;
-    if (isEnterKey(event.key()))
+    if (isEnterKey(event.key())) {
+        // Ctrl+Enter and Alt+Enter are short cuts of their own, not Enter.
+        if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
         key = QChar(13);
-    else if (!event.text().isEmpty())
+    } else if (!event.text().isEmpty()) {
         key = event.text().front();
-    else
+    } else {
         return false;
-    FormKeyPress(focused, key);
+    }
+    FormKeyPress(erp::activeControl(focused), key);
     return key.isNull();
 }
 

@@ -3,7 +3,9 @@
 #include "detail_fixture.h"
 #include "framework/global_form.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -132,6 +134,46 @@ TEST_F(DetailFormKeys, EnterInAPlainGridMovesItsColumn)
     EXPECT_EQ(plain.currentIndex().column(), 0);
     EXPECT_TRUE(plain.hasFocus());
 }
+
+TEST_F(DetailFormKeys, EnterInAnOpenCellEditorStaysInTheGrid)
+{
+    // Regression: only the grid itself was recognised, so Enter in its cell editor moved on.
+    QStandardItemModel model(2, 1);
+    QListView list(editor->ClientArea);
+    list.setModel(&model);
+    editor->ClientArea->layout()->addWidget(&list);
+    list.show();
+    list.setFocus();
+    list.setCurrentIndex(model.index(0, 0));
+    list.edit(model.index(0, 0));
+    QWidget* cellEditor = QApplication::focusWidget();
+    ASSERT_NE(cellEditor, nullptr);
+    ASSERT_NE(cellEditor, &list);
+    QTest::keyClicks(cellEditor, QStringLiteral("abc"));
+    QTest::keyClick(cellEditor, Qt::Key_Return);
+    QApplication::processEvents();  // the delegate commits and closes its editor queued
+    EXPECT_TRUE(list.isAncestorOf(QApplication::focusWidget()) || list.hasFocus());
+    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("abc"));
+}
+
+struct ModifierCase {
+    const char* name;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class EnterWithModifier : public DetailFormKeys, public ::testing::WithParamInterface<ModifierCase> {};
+
+TEST_P(EnterWithModifier, IsNoEnterAndStaysInTheField)
+{
+    editor->edtNome->setFocus();
+    QTest::keyClick(editor->edtNome, Qt::Key_Return, GetParam().modifiers);
+    EXPECT_TRUE(editor->edtNome->hasFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modifiers, EnterWithModifier,
+                         ::testing::Values(ModifierCase{"Ctrl", Qt::ControlModifier},
+                                           ModifierCase{"Alt", Qt::AltModifier}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace erp

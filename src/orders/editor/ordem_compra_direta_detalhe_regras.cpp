@@ -1,11 +1,15 @@
-// TF_OrdemCompraDiretaDetalhe: the rules of the header's code fields.
+// TF_OrdemCompraDiretaDetalhe: the header's lookups and the rules of its code fields.
 #include "ordem_compra_direta_detalhe.h"
 
+#include "framework/lookup/pesquisa_global_xe.h"
 #include "module/helpers.h"
+#include "orders/model/editor_statements.h"
 #include "platform/core/errors.h"
 #include "platform/data/query.h"
+#include "platform/widgets/data_edit.h"
 #include "platform/widgets/dialog_service.h"
 
+#include <QToolButton>
 #include <initializer_list>
 
 namespace {
@@ -37,7 +41,83 @@ erp::Variant chave(erp::Query& q, const char* campo)
     return q.fieldByName(QString::fromLatin1(campo)).value();
 }
 
+// F3 in a code edit acts as its lookup button.
+void f3ClicaBotao(int& key, QToolButton* botao)
+{
+    if (key == Qt::Key_F3)
+        botao->click();
+}
+
 }  // namespace
+
+void TF_OrdemCompraDiretaDetalhe::pesquisa(QToolButton* botao, erp::DataEdit* edit, const QString& sql,
+                                           const char* campo, void (TF_OrdemCompraDiretaDetalhe::*regra)(QObject*))
+{
+    if (!botao->isEnabled())
+        return;
+    edit->setFocus();
+    if (!F_PesquisaGlobalXE)
+        throw erp::Error(QStringLiteral("F_PesquisaGlobalXE: the lookup dialog does not exist"));
+    const erp::Variant escolhido = F_PesquisaGlobalXE->Open(sql, 1, 2, 1, TF_PesquisaGlobalXE::pgWordSearch, QString());
+    if (escolhido.isNull())
+        return;
+    ordem().fieldByName(QString::fromLatin1(campo)).setValue(escolhido);
+    (this->*regra)(botao);
+}
+
+void TF_OrdemCompraDiretaDetalhe::btnFornecedorClick(QObject*)
+{
+    pesquisa(btnFornecedor, edtFornecedor, orders::sqlPesquisaFornecedor(), "CODIGO_FORNECEDOR",
+             &TF_OrdemCompraDiretaDetalhe::edtFornecedorExit);
+}
+
+void TF_OrdemCompraDiretaDetalhe::btnCategoriaClick(QObject*)
+{
+    pesquisa(btnCategoria, edtCategoria, orders::sqlPesquisaCategoria(), "CODIGO_CATEGORIA",
+             &TF_OrdemCompraDiretaDetalhe::edtCategoriaExit);
+}
+
+void TF_OrdemCompraDiretaDetalhe::btnMoedaClick(QObject*)
+{
+    pesquisa(btnMoeda, edtMoeda, orders::sqlPesquisaMoeda(), "CODIGO_INDICE", &TF_OrdemCompraDiretaDetalhe::edtMoedaExit);
+}
+
+void TF_OrdemCompraDiretaDetalhe::btnLocalEntregaClick(QObject*)
+{
+    pesquisa(btnLocalEntrega, edtLocalEntrega, orders::sqlPesquisaLocalEntrega(), "SEQUENCIAL_LOCAL_ENTREGA",
+             &TF_OrdemCompraDiretaDetalhe::edtLocalEntregaExit);
+}
+
+void TF_OrdemCompraDiretaDetalhe::btnTransportadoraClick(QObject*)
+{
+    pesquisa(btnTransportadora, edtTransportadora, orders::sqlPesquisaTransportadora(), "SEQUENCIAL_TRANSPORTADORA",
+             &TF_OrdemCompraDiretaDetalhe::edtTransportadoraExit);
+}
+
+void TF_OrdemCompraDiretaDetalhe::edtFornecedorKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    f3ClicaBotao(Key, btnFornecedor);
+}
+
+void TF_OrdemCompraDiretaDetalhe::edtCategoriaKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    f3ClicaBotao(Key, btnCategoria);
+}
+
+void TF_OrdemCompraDiretaDetalhe::edtMoedaKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    f3ClicaBotao(Key, btnMoeda);
+}
+
+void TF_OrdemCompraDiretaDetalhe::edtLocalEntregaKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    f3ClicaBotao(Key, btnLocalEntrega);
+}
+
+void TF_OrdemCompraDiretaDetalhe::edtTransportadoraKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    f3ClicaBotao(Key, btnTransportadora);
+}
 
 void TF_OrdemCompraDiretaDetalhe::edtFornecedorExit(QObject*)
 {
@@ -49,6 +129,8 @@ void TF_OrdemCompraDiretaDetalhe::edtFornecedorExit(QObject*)
     if (razao.isNull())
         recusa(q, QStringLiteral("ATENÇÃO! Fornecedor não localizado. Por favor verifique."), {"RAZAO_SOCIAL_FORNECEDOR"});
     q.fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).setValue(razao);
+    // The payment conditions offered depend on the supplier.
+    AbreCondicoesPagamento();
 }
 
 void TF_OrdemCompraDiretaDetalhe::edtCategoriaExit(QObject*)

@@ -9,8 +9,9 @@ namespace erp {
 
 double R2(double x)
 {
-    const double shifted = x >= 0 ? x / 0.01 + 0.5 : x / 0.01 - 0.5;
-    return std::trunc(shifted) * 0.01;
+    // Shifting the binary double by 0.01 drops true halves of a cent the wrong way (1.005 is
+    // 1.00499999... in binary); the decimal value is what the database's ROUND sees.
+    return roundHalfAwayFromZero(x, 2);
 }
 
 double roundHalfAwayFromZero(double x, int decimals)

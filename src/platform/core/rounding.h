@@ -3,8 +3,9 @@
 
 namespace erp {
 
-// R2: two decimals, halves away from zero, computed exactly as the ERP defines it:
-// the whole part of (x / 0.01 + 0.5) times 0.01 for x >= 0, of (x / 0.01 - 0.5) for x < 0.
+// R2: two decimals, halves away from zero, on the decimal value of x (as the database's
+// ROUND(x, 2)), so that 1.005 gives 1.01 and a window's total never differs by a cent from
+// the database's.
 double R2(double x);
 
 // Rounds the decimal value of x (its 15 significant digits) to n decimals, halves away from

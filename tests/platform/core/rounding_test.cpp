@@ -26,6 +26,12 @@ const RoundCase kR2Cases[] = {
     {"Exact", 12.34, 12.34},
     {"Zero", 0, 0},
     {"NegativeBelowHalf", -2.344, -2.34},
+    // Regression: R2 shifted the binary double, so true halves of a cent fell below the half.
+    {"OneAndHalfCent", 1.005, 1.01},
+    {"CarryToTheUnit", 9.995, 10.00},
+    {"FourAndHalfCent", 4.015, 4.02},
+    {"ThreeTimesTwentySevenSeventyFive", 3 * 27.775, 83.33},
+    {"NegativeOneAndHalfCent", -1.005, -1.01},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, R2Test, ::testing::ValuesIn(kR2Cases),

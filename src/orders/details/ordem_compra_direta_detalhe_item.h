@@ -1,0 +1,89 @@
+#pragma once
+// TF_OrdemCompraDiretaDetalheItem: the item editor. It edits, in place, the current row of the
+// order editor's Q_ItemCompra through the editor base's record flow: which material, stock or
+// direct application, quantity, unit value, IPI (a percentage or an amount), ICMS-ST, addition
+// and discount, and the item total. Saving posts the row (the order editor's item checks run)
+// and applies it in a transaction.
+//
+// The lower group "Distribuição Financeira" holds the cost distribution of a direct-application
+// item; until it is built, such an item saves without a distribution check.
+//
+// One instance lives as long as the order editor that creates it.
+
+#include "framework/detail_grid.h"
+
+class QGroupBox;
+class QToolButton;
+class TF_OrdemCompraDiretaDetalhe;
+
+namespace erp {
+class DataEdit;
+class DataLabel;
+class DataLookupComboBox;
+class DataRadioGroup;
+class DataSource;
+class Query;
+}  // namespace erp
+
+class TF_OrdemCompraDiretaDetalheItem : public TCF_DetailGridXE {
+    Q_OBJECT
+public:
+    explicit TF_OrdemCompraDiretaDetalheItem(TF_OrdemCompraDiretaDetalhe* AOwner);
+    ~TF_OrdemCompraDiretaDetalheItem() override;
+
+    // The window's full height and the distribution group's, in pixels, taken at creation.
+    int tamanhoOriginalTela = 0;
+    int tamanhoOriginalGrupoDistribuicao = 0;
+    // The distribution row's value before its current edit.
+    double Valor_Antigo_Distrib = 0;
+    // Closing skips the distribution check (set after a refusal, so the buyer may leave).
+    bool vNaoValidarDistribuicao = false;
+
+    erp::DataRadioGroup* rgAplicacao = nullptr;
+    erp::DataEdit* edtMaterial = nullptr;
+    QToolButton* btnMaterial = nullptr;
+    erp::DataLabel* txtMaterial = nullptr;
+    erp::DataEdit* edtQuantidade = nullptr;
+    erp::DataLabel* txtUnidade = nullptr;
+    erp::DataEdit* edtValorUnitario = nullptr;
+    erp::DataEdit* edtIPI = nullptr;
+    erp::DataLookupComboBox* cmbTipo = nullptr;
+    erp::DataEdit* edtST = nullptr;
+    erp::DataEdit* edtAcrescimo = nullptr;
+    erp::DataEdit* edtDesconto = nullptr;
+    erp::DataLabel* txtValorTotal = nullptr;
+    QGroupBox* gbDistribuicao = nullptr;
+
+    erp::Query* Q_TipoIpi = nullptr;
+    erp::DataSource* DS_TipoIpi = nullptr;
+
+    void FormShow(QObject* Sender) override;
+    // The distribution group shown for a direct-application item, hidden otherwise.
+    void AjustaTipoAplicacao();
+    // Every input writable while the order may be changed, read-only otherwise.
+    void ConfiguraEdicao();
+    // Gross value, IPI percentage and amount, and the item total, while the order may change.
+    void CalculaTotalItem();
+    void rgAplicacaoExit(QObject* Sender);
+    void btnMaterialClick(QObject* Sender);
+    void edtMaterialKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtMaterialExit(QObject* Sender);
+    void B_GravaClick(QObject* Sender) override;
+    void B_NovoClick(QObject* Sender) override;
+    // Closing is allowed after a refusal, or when the distribution is complete.
+    bool FormCloseQuery();
+    // The distribution completeness check; true while the distribution is not built.
+    bool ValidaDistribuicao();
+
+private:
+    void montaCampos();
+    void ligaEventos();
+    erp::Query& item() const;
+    bool aplicacaoDireta() const;
+
+    TF_OrdemCompraDiretaDetalhe* ordemEditor_ = nullptr;  // the owner
+    erp::DataSource* dsItem_ = nullptr;                   // the order editor's; not owned
+};
+
+// The module-wide instance: the item editor of the newest order editor; null when none.
+extern TF_OrdemCompraDiretaDetalheItem* F_OrdemCompraDiretaDetalheItem;

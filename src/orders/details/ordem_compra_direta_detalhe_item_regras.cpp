@@ -1,0 +1,181 @@
+// TF_OrdemCompraDiretaDetalheItem: showing, the application type, the read-only state, the
+// material and the item's value, saving and closing.
+#include "ordem_compra_direta_detalhe_item.h"
+
+#include "framework/lookup/pesquisa_global_xe.h"
+#include "module/helpers.h"
+#include "orders/editor/ordem_compra_direta_detalhe.h"
+#include "orders/model/item_statements.h"
+#include "orders/model/item_totals.h"
+#include "platform/core/errors.h"
+#include "platform/data/query.h"
+#include "platform/widgets/data_edit.h"
+#include "platform/widgets/data_lookup_combo_box.h"
+#include "platform/widgets/data_radio_group.h"
+#include "platform/widgets/dialog_service.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QToolButton>
+
+namespace {
+
+erp::Field& campo(erp::Query& q, const char* nome)
+{
+    return q.fieldByName(QString::fromLatin1(nome));
+}
+
+void fundo(QWidget* w, bool editavel)
+{
+    QPalette p = w->palette();
+    const QPalette padrao = QApplication::palette(w);
+    p.setColor(QPalette::Base, editavel ? padrao.color(QPalette::Base) : padrao.color(QPalette::Button));
+    w->setPalette(p);
+}
+
+const char* const kDerivadosMaterial[] = {"DESCRICAO_MATERIAL", "CODIGO_UNIDADE_MEDIDA", "ID_TIPO_MATERIAL_BRC",
+                                          "DESCRICAO_TIPO_MATERIAL_BRC"};
+
+}  // namespace
+
+bool TF_OrdemCompraDiretaDetalheItem::aplicacaoDireta() const
+{
+    return campo(item(), "TIPO_APLICACAO").asString() == QLatin1String("A");
+}
+
+void TF_OrdemCompraDiretaDetalheItem::FormShow(QObject* Sender)
+{
+    FirstTabField = edtMaterial;
+    TCF_DetailGridXE::FormShow(Sender);
+    vNaoValidarDistribuicao = false;
+    Q_TipoIpi->close();
+    Q_TipoIpi->open();
+
+    const QString aplicacao = ordemEditor_->ordem().fieldByName(QStringLiteral("APLICACAO")).asString();
+    if (aplicacao == QLatin1String("A")) {
+        rgAplicacao->setEnabled(true);
+    } else {
+        erp::Query& q = item();
+        if (erp::isEditing(q.state()))
+            campo(q, "TIPO_APLICACAO").setAsString(aplicacao == QLatin1String("E") ? QStringLiteral("E")
+                                                                                  : QStringLiteral("A"));
+        rgAplicacao->setEnabled(false);
+    }
+    AjustaTipoAplicacao();
+    ConfiguraEdicao();
+}
+
+void TF_OrdemCompraDiretaDetalheItem::AjustaTipoAplicacao()
+{
+    // The distribution itself (its rows and entry dialog) comes with the distribution group.
+    const bool direta = rgAplicacao->itemIndex() == 1;
+    gbDistribuicao->setVisible(direta);
+    setClientSize(width(), direta ? tamanhoOriginalTela : tamanhoOriginalTela - tamanhoOriginalGrupoDistribuicao);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TF_OrdemCompraDiretaDetalheItem::ConfiguraEdicao()
+{
+    const bool editavel = ordemEditor_->permiteAlteracao;
+    if (!editavel)
+        rgAplicacao->setEnabled(false);
+    for (erp::DataEdit* e : {edtMaterial, edtQuantidade, edtValorUnitario, edtIPI, edtST, edtAcrescimo, edtDesconto}) {
+        e->setReadOnly(!editavel);
+        fundo(e, editavel);
+    }
+    cmbTipo->setReadOnly(!editavel);
+    fundo(cmbTipo, editavel);
+    for (QToolButton* b : {btnMaterial, B_Novo, B_Grava})
+        b->setEnabled(editavel);
+}
+
+void TF_OrdemCompraDiretaDetalheItem::rgAplicacaoExit(QObject*)
+{
+    AjustaTipoAplicacao();
+}
+
+void TF_OrdemCompraDiretaDetalheItem::CalculaTotalItem()
+{
+    erp::Query& q = item();
+    if (!ordemEditor_->permiteAlteracao || !erp::isEditing(q.state()))
+        return;
+    orders::EntradaItem e;
+    e.quantidade = campo(q, "QUANTIDADE").asFloat();
+    e.valorUnitario = campo(q, "VALOR_UNITARIO").asFloat();
+    e.tipoIpi = campo(q, "TIPO_IPI").asString();
+    e.ipi = campo(q, "IPI").asFloat();
+    e.acrescimo = campo(q, "ACRESCIMO_VALOR").asFloat();
+    e.desconto = campo(q, "DESCONTO_VALOR").asFloat();
+    const orders::ValoresItem v = orders::calculaItem(e);
+    campo(q, "PERCENTUAL_IPI").setAsFloat(v.percentualIpi);
+    campo(q, "VALOR_IPI").setAsFloat(v.valorIpi);
+    campo(q, "VALOR_TOTAL").setAsFloat(v.valorTotal);
+}
+
+void TF_OrdemCompraDiretaDetalheItem::btnMaterialClick(QObject*)
+{
+    if (!btnMaterial->isEnabled())
+        return;
+    edtMaterial->setFocus();
+    if (!F_PesquisaGlobalXE)
+        throw erp::Error(QStringLiteral("F_PesquisaGlobalXE: the lookup dialog does not exist"));
+    const erp::Variant escolhido = F_PesquisaGlobalXE->Open(orders::sqlPesquisaMaterial(aplicacaoDireta()), 1, 2, 1,
+                                                            TF_PesquisaGlobalXE::pgWordSearch, QString());
+    if (escolhido.isNull())
+        return;
+    campo(item(), "CODIGO_MATERIAL").setValue(escolhido);
+    edtMaterialExit(btnMaterial);
+}
+
+void TF_OrdemCompraDiretaDetalheItem::edtMaterialKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_F3)
+        btnMaterial->click();
+}
+
+void TF_OrdemCompraDiretaDetalheItem::edtMaterialExit(QObject*)
+{
+    erp::Query& q = item();
+    if (!btnMaterial->isEnabled() || !erp::isEditing(q.state()))
+        return;
+    auto limpa = [&] {
+        for (const char* nome : kDerivadosMaterial)
+            campo(q, nome).clear();
+    };
+    if (campo(q, "CODIGO_MATERIAL").asFloat() == 0) {
+        limpa();
+        return;
+    }
+    const auto material = BuscaValores(orders::kTabelasMaterial, orders::kCamposMaterial,
+                                       QStringLiteral("M.CODIGO_MATERIAL"), campo(q, "CODIGO_MATERIAL").value(),
+                                       orders::condicaoMaterial(aplicacaoDireta()));
+    if (!material) {
+        erp::messageDlg(orders::kMsgMaterialNaoLocalizado, erp::MsgKind::Error, erp::MsgButtons::Ok);
+        limpa();
+        erp::abortAction();
+    }
+    for (std::size_t i = 0; i < std::size(kDerivadosMaterial); ++i)
+        campo(q, kDerivadosMaterial[i]).setAsString(material->at(i).value);
+}
+
+bool TF_OrdemCompraDiretaDetalheItem::ValidaDistribuicao()
+{
+    return true;
+}
+
+bool TF_OrdemCompraDiretaDetalheItem::FormCloseQuery()
+{
+    return vNaoValidarDistribuicao || ValidaDistribuicao();
+}
+
+void TF_OrdemCompraDiretaDetalheItem::B_GravaClick(QObject* Sender)
+{
+    if (ValidaDistribuicao())
+        TCF_DetailGridXE::B_GravaClick(Sender);
+}
+
+void TF_OrdemCompraDiretaDetalheItem::B_NovoClick(QObject* Sender)
+{
+    if (ValidaDistribuicao())
+        TCF_DetailGridXE::B_NovoClick(Sender);
+}

@@ -1,0 +1,136 @@
+// TF_OrdemCompraDiretaDetalhe: the items of the order and the order totals.
+#include "ordem_compra_direta_detalhe.h"
+
+#include "module/helpers.h"
+#include "orders/browser/ordem_compra_direta.h"
+#include "orders/details/ordem_compra_direta_detalhe_item.h"
+#include "orders/model/item_compra.h"
+#include "orders/model/order_totals.h"
+#include "platform/data/query.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+double valor(const erp::Query& q, const char* campo)
+{
+    return q.fieldByName(QString::fromLatin1(campo)).asFloat();
+}
+
+}  // namespace
+
+void TF_OrdemCompraDiretaDetalhe::AtualizaTotais()
+{
+    erp::Query& q = ordem();
+    const double ano = valor(q, "ANO_ORDEM_COMPRA");
+    const double numero = valor(q, "NUMERO_ORDEM_COMPRA");
+    const double frete = valor(q, "FRETE");
+    orders::abreItemCompra(*Q_ItemCompra, ano, numero, frete, 0, 0);
+    // Without items there are no totals, and the order keeps the total it has.
+    if (Q_ItemCompra->isEmpty())
+        return;
+
+    const double base = valor(*Q_ItemCompra, "VALOR_TOTAL_ITEM");
+    orders::DescontosOrdem descontos;
+    descontos.desconto = valor(q, "DESCONTO");
+    descontos.tipoDesconto = q.fieldByName(QStringLiteral("TIPO_DESCONTO")).asString();
+    descontos.desconto2 = valor(q, "DESCONTO2");
+    descontos.acrescimos = valor(q, "ACRESCIMOS");
+    descontos.tipoAcrescimo = q.fieldByName(QStringLiteral("TIPO_ACRESCIMO")).asString();
+    orders::abreItemCompra(*Q_ItemCompra, ano, numero, frete, orders::valorDesconto(base, descontos),
+                           orders::valorAcrescimo(base, descontos));
+
+    if (permiteAlteracao && erp::isEditing(q.state()))
+        q.fieldByName(QStringLiteral("VALOR_TOTAL")).setAsFloat(valor(*Q_ItemCompra, "TOTAL_GERAL"));
+}
+
+void TF_OrdemCompraDiretaDetalhe::edtDescontoExit(QObject*)
+{
+    AtualizaTotais();
+}
+
+void TF_OrdemCompraDiretaDetalhe::edtAcrescimoExit(QObject*)
+{
+    AtualizaTotais();
+}
+
+void TF_OrdemCompraDiretaDetalhe::cmbTipoDescontoExit(QObject*)
+{
+    AtualizaTotais();
+}
+
+void TF_OrdemCompraDiretaDetalhe::cmbTipoAcrescimoExit(QObject*)
+{
+    AtualizaTotais();
+}
+
+void TF_OrdemCompraDiretaDetalhe::acaoItem(const std::function<void()>& acao)
+{
+    try {
+        // The items refer to the order: it is stored before its first item.
+        if (erp::isEditing(ordem().state()))
+            gravaOrdem();
+        acao();
+    } catch (...) {
+        AtualizaTotais();
+        throw;
+    }
+    AtualizaTotais();
+}
+
+void TF_OrdemCompraDiretaDetalhe::B_AdicionaClick(QObject*)
+{
+    if (!B_Adiciona->isEnabled())
+        return;
+    acaoItem([this] { detalheItem_->NovoRegistro(*Q_ItemCompra); });
+}
+
+void TF_OrdemCompraDiretaDetalhe::B_AlteraClick(QObject*)
+{
+    if (!B_Altera->isEnabled())
+        return;
+    acaoItem([this] { detalheItem_->AlteraRegistro(*Q_ItemCompra); });
+}
+
+void TF_OrdemCompraDiretaDetalhe::B_ExcluiClick(QObject*)
+{
+    if (!B_Exclui->isEnabled())
+        return;
+    acaoItem([this] { detalheItem_->ExcluiRegistro(*Q_ItemCompra, true, 0); });
+}
+
+void TF_OrdemCompraDiretaDetalhe::Q_ItemCompraAfterOpen(erp::Query& DataSet)
+{
+    orders::marcaCamposItemCompra(DataSet);
+    const erp::Query& parametros = *browser_->Q_Parametros;
+    const bool rastreabilidade =
+        parametros.active() && parametros.fieldByName(QStringLiteral("UTILIZA_NORMATIVA_BRC")).asInteger() == 1;
+    if (!rastreabilidade) {
+        imgBRCFOOD->setVisible(false);
+        FItensRastreados = -1;
+        return;
+    }
+    const int rastreados = static_cast<int>(DataSet.isEmpty() ? 0 : valor(DataSet, "ITENS_BRC_RASTREADO"));
+    imgBRCFOOD->setVisible(rastreados > 0);
+    FItensRastreados = DataSet.isEmpty() ? -1 : rastreados;
+}
+
+void TF_OrdemCompraDiretaDetalhe::Q_ItemCompraAfterInsert(erp::Query& DataSet)
+{
+    erp::Query& q = DataSet;
+    erp::Query& o = ordem();
+    detalheItem_->vNaoValidarDistribuicao = false;
+    q.fieldByName(QStringLiteral("ID_ITEM_COMPRA")).setAsFloat(ProximoSequencial(QStringLiteral("TAURA_MAT.SQ_ITEM_COMPRA")));
+    q.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).setValue(o.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).value());
+    q.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA"))
+        .setValue(o.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).value());
+    q.fieldByName(QStringLiteral("TIPO_IPI")).setAsString(QStringLiteral("P"));
+    const QString aplicacao = o.fieldByName(QStringLiteral("APLICACAO")).asString().left(1);
+    const bool direta = aplicacao == QLatin1String("A") || aplicacao == QLatin1String("D");
+    q.fieldByName(QStringLiteral("TIPO_APLICACAO")).setAsString(direta ? QStringLiteral("A") : QStringLiteral("E"));
+    for (const char* nome : {"DESCONTO_PERCENTUAL", "DESCONTO_VALOR", "ACRESCIMO_PERCENTUAL", "ACRESCIMO_VALOR",
+                             "DESCONTO_PROMOCIONAL", "DESCONTO_OUTROS", "QUANTIDADE_GERADA", "VALOR_ICMS_ST",
+                             "PERCENTUAL_IPI", "VALOR_IPI", "IPI"})
+        q.fieldByName(QString::fromLatin1(nome)).setAsFloat(0);
+}

@@ -1,0 +1,151 @@
+// TF_OrdemCompraDiretaDetalhe: the checks an item passes before it is saved: the material's
+// traceability against the order's other items and the supplier's homologation, and the
+// approval-limit rules of the material's group.
+#include "ordem_compra_direta_detalhe.h"
+
+#include "module/helper_query.h"
+#include "orders/browser/ordem_compra_direta.h"
+#include "orders/details/ordem_compra_direta_detalhe_item.h"
+#include "orders/model/item_statements.h"
+#include "platform/core/errors.h"
+#include "platform/data/query.h"
+#include "platform/widgets/dialog_service.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+[[noreturn]] void recusa(const QString& mensagem, erp::MsgKind tipo)
+{
+    erp::messageDlg(mensagem, tipo, erp::MsgButtons::Ok);
+    erp::abortAction();
+}
+
+// A statement run once on the module's connection; every parameter is a number unless named
+// among the texts.
+class Consulta {
+public:
+    Consulta(const char* nome, const QStringList& sql) : q_(&erp::mainConnection())
+    {
+        q_.setObjectName(QString::fromLatin1(nome));
+        q_.setSql(sql);
+    }
+    Consulta& numero(const char* nome, const erp::Variant& valor)
+    {
+        erp::Param& p = q_.paramByName(QString::fromLatin1(nome));
+        p.setDataType(erp::ParamType::Float);
+        p.setValue(valor);
+        return *this;
+    }
+    Consulta& texto(const char* nome, const QString& valor)
+    {
+        erp::Param& p = q_.paramByName(QString::fromLatin1(nome));
+        p.setDataType(erp::ParamType::String);
+        p.setValue(valor);
+        return *this;
+    }
+    erp::Query& abre()
+    {
+        q_.open();
+        return q_;
+    }
+
+private:
+    erp::Query q_;
+};
+
+erp::Variant campo(const erp::Query& q, const char* nome)
+{
+    return q.fieldByName(QString::fromLatin1(nome)).value();
+}
+
+int inteiro(const erp::Query& q, const char* nome)
+{
+    return q.isEmpty() ? 0 : static_cast<int>(q.fieldByName(QString::fromLatin1(nome)).asInteger());
+}
+
+}  // namespace
+
+void TF_OrdemCompraDiretaDetalhe::Q_ItemCompraBeforePost(erp::Query& DataSet)
+{
+    erp::Query& item = DataSet;
+    item.fieldByName(QStringLiteral("QUANTIDADE_GERADA")).setValue(campo(item, "QUANTIDADE"));
+    const erp::Query& parametros = *browser_->Q_Parametros;
+    if (parametros.active() && inteiro(parametros, "UTILIZA_NORMATIVA_BRC") == 1)
+        verificaRastreabilidade(item);
+    verificaRegrasAlcada(item);
+}
+
+void TF_OrdemCompraDiretaDetalhe::verificaRastreabilidade(erp::Query& item)
+{
+    const int tipo = static_cast<int>(item.fieldByName(QStringLiteral("ID_TIPO_MATERIAL_BRC")).asInteger());
+    Consulta homologacoes("Q_FornecedorHomologBRC", orders::sqlFornecedorHomologBRC());
+    erp::Query& homologacao = homologacoes.numero("codigo_fornecedor", campo(ordem(), "CODIGO_FORNECEDOR")).abre();
+    // An order keeps to traceable items or to untraceable ones.
+    if (FItensRastreados > 0 && tipo <= 0)
+        recusa(orders::kMsgItemNaoRastreado, erp::MsgKind::Error);
+    if (FItensRastreados == 0 && tipo > 0)
+        recusa(orders::kMsgItemRastreado, erp::MsgKind::Error);
+    if (tipo <= 0)
+        return;
+    if (homologacao.isEmpty()
+        || homologacao.fieldByName(QStringLiteral("DESCRICAO_SITUACAO")).asString().toUpper() != QLatin1String("VIGENTE"))
+        recusa(orders::kMsgFornecedorSemHomologacao, erp::MsgKind::Error);
+    Consulta tipos("Q_TipoMaterialHomologBRC", orders::sqlTipoMaterialHomologBRC());
+    const erp::Query& coberto = tipos.numero("id_homolog_fornecedor", campo(homologacao, "ID_HOMOLOG_FORNECEDOR"))
+                                    .numero("id_tipo_material_brc", erp::Variant(std::int64_t(tipo)))
+                                    .abre();
+    if (coberto.isEmpty())
+        recusa(orders::msgTipoMaterialNaoHomologado(
+                   tipo, item.fieldByName(QStringLiteral("DESCRICAO_TIPO_MATERIAL_BRC")).asString()),
+               erp::MsgKind::Error);
+}
+
+void TF_OrdemCompraDiretaDetalhe::verificaRegrasAlcada(erp::Query& item)
+{
+    const erp::Variant empresa = browser_->qryEmpresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
+    Consulta ativa("qryAtivaAlcadasCompras", orders::sqlAtivaAlcadasCompras());
+    const QString aplicacao = item.fieldByName(QStringLiteral("TIPO_APLICACAO")).asString();
+    if (inteiro(ativa.numero("codigo_empresa", empresa).abre(), "ATIVAR_ALCADAS_COMPRA") != 1
+        || aplicacao != QLatin1String("E"))
+        return;
+
+    Consulta primeiro("Q_DadosPrimeiroItemIncluido", orders::sqlDadosPrimeiroItemIncluido());
+    const erp::Query& primeiroItem = primeiro.numero("ANO_ORDEM_COMPRA", campo(ordem(), "ANO_ORDEM_COMPRA"))
+                                         .numero("NUMERO_ORDEM_COMPRA", campo(ordem(), "NUMERO_ORDEM_COMPRA"))
+                                         .texto("TIPO", aplicacao)
+                                         .abre();
+    const int familia2 = inteiro(primeiroItem, "CODIGO_FAMILIA");
+    const int grupo2 = inteiro(primeiroItem, "CODIGO_GRUPO");
+
+    Consulta material("qryFamiliaGrupoMaterial", orders::sqlFamiliaGrupoMaterial());
+    const erp::Query& m = material.numero("codigo_material", campo(item, "CODIGO_MATERIAL")).abre();
+    const int familia1 = inteiro(m, "CODIGO_FAMILIA");
+    const int grupo1 = inteiro(m, "CODIGO_GRUPO");
+    const QString nomeFamilia = m.isEmpty() ? QString() : m.fieldByName(QStringLiteral("DESCRICAO_FAMILIA")).asString();
+    const QString nomeGrupo = m.isEmpty() ? QString() : m.fieldByName(QStringLiteral("DESCRICAO_GRUPO")).asString();
+    auto numero = [](int n) { return erp::Variant(std::int64_t(n)); };
+
+    Consulta regra("qryRegraAlcadaGrupo", orders::sqlRegraAlcadaGrupo());
+    if (regra.numero("codigo_empresa", empresa)
+            .numero("codigo_familia", numero(familia1))
+            .numero("codigo_grupo", numero(grupo1))
+            .abre()
+            .isEmpty()) {
+        detalheItem_->vNaoValidarDistribuicao = true;
+        recusa(orders::msgSemRegraAlcada(familia1, nomeFamilia, grupo1, nomeGrupo), erp::MsgKind::Warning);
+    }
+    Consulta regras("qryRegrasAlcadaDiferentes", orders::sqlRegrasAlcadaDiferentes());
+    if (regras.numero("codigo_empresa", empresa)
+            .numero("codigo_familia_1", numero(familia1))
+            .numero("codigo_grupo_1", numero(grupo1))
+            .numero("codigo_familia_2", numero(familia2))
+            .numero("codigo_grupo_2", numero(grupo2))
+            .abre()
+            .recordCount()
+        > 1) {
+        detalheItem_->vNaoValidarDistribuicao = true;
+        recusa(orders::msgRegraAlcadaDivergente(familia1, nomeFamilia, grupo1, nomeGrupo), erp::MsgKind::Warning);
+    }
+}
