@@ -11,9 +11,15 @@
 // deletes the rows when the item is left as a stock item. It learns about the item through the
 // TItemDistribuicaoHost the item editor implements.
 //
-// Embedding: construct it with the editor as host and parent, put gbDistribuicao into the
-// editor's layout, and call AjustaTipoAplicacao, ConfiguraEdicao and ValidaDistribuicao from
-// the editor's routines of the same names (see the report of the branch that added it).
+// Embedding in the item editor (which implements TItemDistribuicaoHost):
+//   FormCreate:          secao = new TItemDistribuicao(*this, this); the layout takes
+//                        secao->gbDistribuicao; tamanhoOriginalGrupoDistribuicao is its height.
+//   FormShow:            secao->vNaoValidarDistribuicao = false (the order editor does the same
+//                        when it inserts an item, and sets it after its own approval refusal).
+//   AjustaTipoAplicacao: secao->AjustaTipoAplicacao(<second item of rgAplicacao>), then the height.
+//   ConfiguraEdicao:     secao->ConfiguraEdicao(permiteAlteracao).
+//   B_GravaClick, B_NovoClick: go on only when secao->ValidaDistribuicao() is true.
+//   FormCloseQuery:      closing allowed when secao->podeFechar().
 
 #include <QObject>
 #include <QPointer>
