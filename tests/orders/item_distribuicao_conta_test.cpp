@@ -257,6 +257,53 @@ const RegraContaCase kRegrasConta[] = {
 INSTANTIATE_TEST_SUITE_P(Accounts, AccountRuleTest, ::testing::ValuesIn(kRegrasConta),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ContaTest, CostObjectLookupListsOnlyTheAccountsObjectsWhenItHasSeveral)
+{
+    planoUnificado(1);
+    for (int objeto : {601, 602, 603})
+        fx.costObject(objeto);
+    contaComObjetos(4001, true, {601, 602});
+    abreItem(100, materialLivre());
+    modals.on(QStringLiteral("TF_PesquisaGlobalXE"), [](QDialog& w) {
+        auto& pesquisa = static_cast<TF_PesquisaGlobalXE&>(w);
+        EXPECT_EQ(pesquisa.query.recordCount(), 2);
+        pesquisa.B_OK->click();
+    });
+    novaLinha([&](Dialogo& d) {
+        digita(*d.dbEmpenho, QStringLiteral("4001"));
+        sai(*d.dbEmpenho);
+        QTest::keyClick(d.dbObjCusto, Qt::Key_F3);
+        EXPECT_EQ(campo("CODIGO_OBJETO_CUSTO").asInteger(), 601);
+        EXPECT_EQ(campo("DESCRICAO_OBJ").asString(), QStringLiteral("OBJETO 601"));
+    });
+}
+
+TEST_F(ContaTest, ChangingAStoredRowOfAFixedAccountLocksItsCostObjectAtOnce)
+{
+    planoUnificado(1);
+    fx.costObject(601);
+    contaComObjetos(4001, true, {601});
+    const auto ciclo = fx.order({.items = {{.quantidade = 1, .valorUnitario = 100, .tipoAplicacao = QStringLiteral("A")}}});
+    linha(ciclo.items[0], 100, 4001, 601);
+    janela = std::make_unique<ItemEditorStandIn>(connection());
+    janela->edita(ciclo.items[0]);
+    secao().ConfiguraEdicao(true);
+    secao().AjustaTipoAplicacao(true);
+    modals.on(QStringLiteral("TF_OrdemCompraDiretaDetalheItemDistribuicao"), [&](QDialog& w) {
+        QApplication::setActiveWindow(&w);
+        Dialogo& d = dialogo(w);
+        EXPECT_FALSE(d.b_ObjCusto->isEnabled());
+        EXPECT_TRUE(d.dbObjCusto->isReadOnly());
+        // F3 on a locked cost object opens no lookup.
+        d.dbObjCusto->setFocus();
+        QTest::keyClick(d.dbObjCusto, Qt::Key_F3);
+        d.B_Sair->click();
+    });
+    secao().B_Altera->click();
+    EXPECT_EQ(modals.shownCount(QStringLiteral("TF_PesquisaGlobalXE")), 0);
+    EXPECT_EQ(secao().Q_Distrib->state(), DataSetState::Browse);
+}
+
 struct RecusaUnificadaCase {
     const char* name;
     const char* conta;
