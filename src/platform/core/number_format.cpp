@@ -210,7 +210,8 @@ QString floatToStr(double value)
     }
     const std::string whole = d.integerDigits();
     out.append(whole.empty() ? QStringLiteral("0") : QString::fromLatin1(whole));
-    const int decimals = digits - std::max(d.pointPos, 0);
+    // Below 0.1 the decimals begin with zeros that are no significant digits (0.03: "03").
+    const int decimals = digits - d.pointPos;
     if (decimals > 0) {
         out.append(formatSettings().decimalSeparator);
         out.append(QString::fromLatin1(d.fractionDigits(decimals)));

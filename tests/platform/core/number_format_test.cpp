@@ -80,6 +80,9 @@ const GeneralCase kGeneralCases[] = {
     {"Whole", 1234, "1234"},       {"Fraction", 1234.5, "1234,5"},  {"Small", 0.1, "0,1"},
     {"Negative", -2.25, "-2,25"},  {"Zero", 0, "0"},                {"BinaryNoise", 0.1 + 0.2, "0,3"},
     {"Huge", 1e20, "1E20"},        {"Tiny", 0.00001234, "1,234E-5"},
+    // Used to drop the zeros after the comma below 0.1: 0.03 came out "0,0".
+    {"HundredthsBelowOneTenth", 0.03, "0,03"}, {"LeadingZerosKept", 0.0012, "0,0012"},
+    {"NegativeHundredths", -0.04, "-0,04"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, FloatToStrTest, ::testing::ValuesIn(kGeneralCases),

@@ -131,6 +131,35 @@ TEST_F(DemoTest, FirstCredentialIsTheBuyerWhoMayCreateAndApprove)
                      .rows.empty());
 }
 
+// A distribution generated from any demo table passes the row checks of the head office: each
+// share's cost object is allowed for its account and has an approval rule.
+TEST_F(DemoTest, DistributionTablesNameAllowedCostObjectsWithApprovalRules)
+{
+    const auto count = [this](const char* condition) {
+        return buyer()
+            ->query(QStringLiteral("SELECT COUNT(*) FROM TAURA_GER.TABELA_RATEIO_ITEM T WHERE NOT EXISTS (%1)")
+                        .arg(QString::fromLatin1(condition)))
+            .rows.at(0)
+            .at(0)
+            .toInt();
+    };
+    EXPECT_EQ(count("SELECT 1 FROM TAURA_FIS.CONTA_CONTABIL C, TAURA_FIS.CONTA_CONTABIL_OBJETO_CUSTO X"
+                    " WHERE C.CONTA = T.CODIGO_EMPENHO AND C.CODIGO_EMPRESA = 1"
+                    " AND X.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL AND X.CODIGO_OBJETO_CUSTO = T.CODIGO_OBJETO_CUSTO"),
+              0);
+    EXPECT_EQ(count("SELECT 1 FROM TAURA_GER.ALCADA_WF_CUSTO A, TAURA_GER.ALCADA_WF W"
+                    " WHERE A.ID_ALCADA_WF = W.ID_ALCADA_WF AND W.CODIGO_EMPRESA = 1"
+                    " AND A.CODIGO_OBJETO_CUSTO = T.CODIGO_OBJETO_CUSTO"),
+              0);
+    // Thirds: a table whose shares leave a remainder cent on most totals.
+    EXPECT_EQ(buyer()
+                  ->query(QStringLiteral("SELECT COUNT(*) FROM TAURA_GER.TABELA_RATEIO_ITEM WHERE PERCENTUAL = 33.3333"))
+                  .rows.at(0)
+                  .at(0)
+                  .toInt(),
+              3);
+}
+
 TEST_F(DemoTest, ClosedOrdersHaveInstallmentsThatAddUp)
 {
     const ResultSet r = buyer()->query(QStringLiteral(

@@ -402,6 +402,8 @@ DemoCatalog writeDemoMasterData(Session& admin, TDateTime today, DemoRandom& r)
         {1, "RATEIO ADMINISTRATIVO", {{3101001, 101, 50.0}, {3101001, 108, 30.0}, {3101002, 107, 20.0}}},
         {2, "RATEIO PRODUÇÃO", {{3101004, 104, 33.33}, {3101005, 102, 66.67}}},
         {3, "RATEIO EM TRÊS PARTES IGUAIS", {{3101001, 101, 33.33}, {3101001, 102, 33.33}, {3101001, 103, 33.34}}},
+        // Thirds that do not divide most totals: the last share takes the remaining cent.
+        {4, "RATEIO EM TERÇOS", {{3101001, 101, 33.3333}, {3101002, 107, 33.3333}, {3101008, 106, 33.3333}}},
     };
     int tableRow = 0;
     for (const auto& [tableId, name, rows] : tables) {
