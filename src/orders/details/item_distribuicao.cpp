@@ -15,6 +15,7 @@
 #include "platform/widgets/hint.h"
 #include "platform/widgets/speed_buttons.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -191,8 +192,10 @@ void TItemDistribuicao::AjustaTipoAplicacao(bool aplicacaoDireta)
 void TItemDistribuicao::ConfiguraEdicao(bool permiteAlteracao)
 {
     edtTabelaDistribuicao->setReadOnly(!permiteAlteracao);
-    edtTabelaDistribuicao->setBackgroundRole(permiteAlteracao ? QPalette::Base : QPalette::Button);
-    edtTabelaDistribuicao->setAutoFillBackground(!permiteAlteracao);
+    // Read-only shows the button face, as the editor's other read-only edits.
+    QPalette cores = edtTabelaDistribuicao->palette();
+    cores.setColor(QPalette::Base, QApplication::palette().color(permiteAlteracao ? QPalette::Base : QPalette::Button));
+    edtTabelaDistribuicao->setPalette(cores);
     for (QToolButton* b : {btnTabelaDistribuicao, btnGerarDistribuicao, B_Adiciona, B_Altera, B_Exclui})
         b->setEnabled(permiteAlteracao);
 }
