@@ -2,6 +2,7 @@
 // order totals that follow, and the checks an item passes before it is saved.
 #include "editor_fixture.h"
 
+#include "orders/details/item_distribuicao.h"
 #include "orders/details/ordem_compra_direta_detalhe_item.h"
 #include "platform/widgets/data_edit.h"
 #include "platform/widgets/data_grid.h"
@@ -361,11 +362,23 @@ TEST_P(ApprovalRuleTest, TheItemIsAcceptedOrRefusedWithItsWarning)
     altera(ordem.numero, [&](Editor& e) {
         if (*c.mensagem)
             boxes.expect(MsgResult::Ok, QString::fromUtf8(c.mensagem));
-        adiciona(e, material, QStringLiteral("1"), QStringLiteral("10"),
-                 [&](Item& i) { EXPECT_FALSE(i.vNaoValidarDistribuicao); });
+        adiciona(e, material, QStringLiteral("1"), QStringLiteral("10"), [&](Item& i) {
+            EXPECT_FALSE(i.secaoDistribuicao->vNaoValidarDistribuicao);
+            if (i.aplicacaoDireta()) {
+                // A direct-application item is saved only once its distribution adds up: store
+                // the item as the section does before its shares, then its single share.
+                i.ExecutaOnExit();
+                i.CalculaTotalItem();
+                i.gravaItem();
+                fx.insert(QStringLiteral("TAURA_MAT.ITEM_COMPRA_CUSTO"),
+                          {{QStringLiteral("ID_ITEM_COMPRA_CUSTO"), Variant(std::int64_t(1))},
+                           {QStringLiteral("ID_ITEM_COMPRA"), i.itemCompra().fieldByName(QStringLiteral("ID_ITEM_COMPRA")).value()},
+                           {QStringLiteral("VALOR"), Variant(10.0)}});
+            }
+        });
         if (*c.mensagem) {
             EXPECT_EQ(boxes.shown().front().kind, MsgKind::Warning);
-            EXPECT_TRUE(e.detalheItem()->vNaoValidarDistribuicao);
+            EXPECT_TRUE(e.detalheItem()->secaoDistribuicao->vNaoValidarDistribuicao);
         }
     });
     const qsizetype esperados = (c.primeiro ? 1 : 0) + (*c.mensagem ? 0 : 1);

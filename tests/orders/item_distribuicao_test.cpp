@@ -126,11 +126,11 @@ struct GeracaoCase {
     std::vector<double> esperado;
 };
 
-class GenerationTest : public DistribuicaoFixture, public ::testing::WithParamInterface<GeracaoCase> {};
+class DistributionTableTest : public DistribuicaoFixture, public ::testing::WithParamInterface<GeracaoCase> {};
 
 // The table's shares are rounded to the cent, halves away from zero, and the last share takes
 // whatever remains, so the rows always add up to the item total exactly.
-TEST_P(GenerationTest, RowsFromATableAddUpToTheItemTotalToTheCent)
+TEST_P(DistributionTableTest, RowsFromATableAddUpToTheItemTotalToTheCent)
 {
     const GeracaoCase& c = GetParam();
     std::vector<std::tuple<std::int64_t, int, double>> partes;
@@ -168,7 +168,7 @@ const GeracaoCase kGeracoes[] = {
      {0, 0, 0, 0, 0, 0, 0.01}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Tables, GenerationTest, ::testing::ValuesIn(kGeracoes),
+INSTANTIATE_TEST_SUITE_P(Tables, DistributionTableTest, ::testing::ValuesIn(kGeracoes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct TabelaInvalidaCase {

@@ -2,6 +2,7 @@
 #include "ordem_compra_direta_detalhe_item.h"
 
 #include "module/helper_query.h"
+#include "orders/details/item_distribuicao.h"
 #include "orders/editor/ordem_compra_direta_detalhe.h"
 #include "orders/model/item_statements.h"
 #include "platform/data/data_source.h"
@@ -177,8 +178,8 @@ void TF_OrdemCompraDiretaDetalheItem::montaCampos()
     grade->addWidget(txtValorTotal, 5, 4);
     area->addWidget(painel);
 
-    gbDistribuicao = new QGroupBox(texto("Distribuição Financeira"), ClientArea);
-    gbDistribuicao->setObjectName(QStringLiteral("gbDistribuicao"));
+    secaoDistribuicao = new TItemDistribuicao(*this, this);
+    gbDistribuicao = secaoDistribuicao->gbDistribuicao;
     gbDistribuicao->setFixedHeight(kAlturaDistribuicao);
     area->addWidget(gbDistribuicao);
     area->addStretch(1);

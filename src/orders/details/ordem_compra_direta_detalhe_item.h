@@ -5,16 +5,19 @@
 // and discount, and the item total. Saving posts the row (the order editor's item checks run)
 // and applies it in a transaction.
 //
-// The lower group "Distribuição Financeira" holds the cost distribution of a direct-application
-// item; until it is built, such an item saves without a distribution check.
+// The lower group "Distribuição Financeira" is the cost distribution section (TItemDistribuicao)
+// of a direct-application item: the item is saved, renewed or closed only when its distribution
+// adds up.
 //
 // One instance lives as long as the order editor that creates it.
 
 #include "framework/detail_grid.h"
+#include "orders/details/item_distribuicao_host.h"
 
 class QGroupBox;
 class QToolButton;
 class TF_OrdemCompraDiretaDetalhe;
+class TItemDistribuicao;
 
 namespace erp {
 class DataEdit;
@@ -25,7 +28,7 @@ class DataSource;
 class Query;
 }  // namespace erp
 
-class TF_OrdemCompraDiretaDetalheItem : public TCF_DetailGridXE {
+class TF_OrdemCompraDiretaDetalheItem : public TCF_DetailGridXE, public TItemDistribuicaoHost {
     Q_OBJECT
 public:
     explicit TF_OrdemCompraDiretaDetalheItem(TF_OrdemCompraDiretaDetalhe* AOwner);
@@ -34,10 +37,9 @@ public:
     // The window's full height and the distribution group's, in pixels, taken at creation.
     int tamanhoOriginalTela = 0;
     int tamanhoOriginalGrupoDistribuicao = 0;
-    // The distribution row's value before its current edit.
-    double Valor_Antigo_Distrib = 0;
-    // Closing skips the distribution check (set after a refusal, so the buyer may leave).
-    bool vNaoValidarDistribuicao = false;
+    // The group "Distribuição Financeira": the item's distribution rows, their checks and the
+    // entry dialog; it also keeps Valor_Antigo_Distrib and vNaoValidarDistribuicao.
+    TItemDistribuicao* secaoDistribuicao = nullptr;  // a child of the window
 
     erp::DataRadioGroup* rgAplicacao = nullptr;
     erp::DataEdit* edtMaterial = nullptr;
@@ -52,7 +54,7 @@ public:
     erp::DataEdit* edtAcrescimo = nullptr;
     erp::DataEdit* edtDesconto = nullptr;
     erp::DataLabel* txtValorTotal = nullptr;
-    QGroupBox* gbDistribuicao = nullptr;
+    QGroupBox* gbDistribuicao = nullptr;  // the section's group box
 
     erp::Query* Q_TipoIpi = nullptr;
     erp::DataSource* DS_TipoIpi = nullptr;
@@ -72,14 +74,21 @@ public:
     void B_NovoClick(QObject* Sender) override;
     // Closing is allowed after a refusal, or when the distribution is complete.
     bool FormCloseQuery();
-    // The distribution completeness check; true while the distribution is not built.
+    // The distribution completeness check (a stock item loses its rows here).
     bool ValidaDistribuicao();
+
+    // What the distribution section reads of this editor.
+    erp::Query& itemCompra() override { return item(); }
+    bool aplicacaoDireta() const override;
+    bool permiteAlteracao() const override;
+    int empresaOrdem() const override;
+    int empresaSelecionada() const override;
+    void gravaItem() override;
 
 private:
     void montaCampos();
     void ligaEventos();
     erp::Query& item() const;
-    bool aplicacaoDireta() const;
 
     TF_OrdemCompraDiretaDetalhe* ordemEditor_ = nullptr;  // the owner
     erp::DataSource* dsItem_ = nullptr;                   // the order editor's; not owned

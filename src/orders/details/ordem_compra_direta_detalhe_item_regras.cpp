@@ -4,6 +4,8 @@
 
 #include "framework/lookup/pesquisa_global_xe.h"
 #include "module/helpers.h"
+#include "orders/browser/ordem_compra_direta.h"
+#include "orders/details/item_distribuicao.h"
 #include "orders/editor/ordem_compra_direta_detalhe.h"
 #include "orders/model/item_statements.h"
 #include "orders/model/item_totals.h"
@@ -47,7 +49,7 @@ void TF_OrdemCompraDiretaDetalheItem::FormShow(QObject* Sender)
 {
     FirstTabField = edtMaterial;
     TCF_DetailGridXE::FormShow(Sender);
-    vNaoValidarDistribuicao = false;
+    secaoDistribuicao->vNaoValidarDistribuicao = false;
     Q_TipoIpi->close();
     Q_TipoIpi->open();
 
@@ -67,9 +69,8 @@ void TF_OrdemCompraDiretaDetalheItem::FormShow(QObject* Sender)
 
 void TF_OrdemCompraDiretaDetalheItem::AjustaTipoAplicacao()
 {
-    // The distribution itself (its rows and entry dialog) comes with the distribution group.
     const bool direta = rgAplicacao->itemIndex() == 1;
-    gbDistribuicao->setVisible(direta);
+    secaoDistribuicao->AjustaTipoAplicacao(direta);
     setClientSize(width(), direta ? tamanhoOriginalTela : tamanhoOriginalTela - tamanhoOriginalGrupoDistribuicao);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -87,6 +88,7 @@ void TF_OrdemCompraDiretaDetalheItem::ConfiguraEdicao()
     fundo(cmbTipo, editavel);
     for (QToolButton* b : {btnMaterial, B_Novo, B_Grava})
         b->setEnabled(editavel);
+    secaoDistribuicao->ConfiguraEdicao(editavel);
 }
 
 void TF_OrdemCompraDiretaDetalheItem::rgAplicacaoExit(QObject*)
@@ -160,12 +162,33 @@ void TF_OrdemCompraDiretaDetalheItem::edtMaterialExit(QObject*)
 
 bool TF_OrdemCompraDiretaDetalheItem::ValidaDistribuicao()
 {
-    return true;
+    return secaoDistribuicao->ValidaDistribuicao();
 }
 
 bool TF_OrdemCompraDiretaDetalheItem::FormCloseQuery()
 {
-    return vNaoValidarDistribuicao || ValidaDistribuicao();
+    return secaoDistribuicao->podeFechar();
+}
+
+bool TF_OrdemCompraDiretaDetalheItem::permiteAlteracao() const
+{
+    return ordemEditor_->permiteAlteracao;
+}
+
+int TF_OrdemCompraDiretaDetalheItem::empresaOrdem() const
+{
+    return ordemEditor_->ordem().fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger();
+}
+
+int TF_OrdemCompraDiretaDetalheItem::empresaSelecionada() const
+{
+    return ordemEditor_->browser()->qryEmpresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger();
+}
+
+void TF_OrdemCompraDiretaDetalheItem::gravaItem()
+{
+    Grava();
+    Altera();
 }
 
 void TF_OrdemCompraDiretaDetalheItem::B_GravaClick(QObject* Sender)

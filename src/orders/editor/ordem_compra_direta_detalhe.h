@@ -225,6 +225,8 @@ public:
     TF_OrdemCompraDiretaDetalheItem* detalheItem() const { return detalheItem_; }
     // The order row: the browser's current row.
     erp::Query& ordem() const;
+    // The browser that owns this editor (its company box is the selected company).
+    TF_OrdemCompraDireta* browser() const { return browser_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 
 #include "module/helpers.h"
 #include "orders/browser/ordem_compra_direta.h"
+#include "orders/details/item_distribuicao.h"
 #include "orders/details/ordem_compra_direta_detalhe_item.h"
 #include "orders/model/item_compra.h"
 #include "orders/model/order_totals.h"
@@ -120,7 +121,7 @@ void TF_OrdemCompraDiretaDetalhe::Q_ItemCompraAfterInsert(erp::Query& DataSet)
 {
     erp::Query& q = DataSet;
     erp::Query& o = ordem();
-    detalheItem_->vNaoValidarDistribuicao = false;
+    detalheItem_->secaoDistribuicao->vNaoValidarDistribuicao = false;
     q.fieldByName(QStringLiteral("ID_ITEM_COMPRA")).setAsFloat(ProximoSequencial(QStringLiteral("TAURA_MAT.SQ_ITEM_COMPRA")));
     q.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).setValue(o.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).value());
     q.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA"))

@@ -5,6 +5,7 @@
 
 #include "module/helper_query.h"
 #include "orders/browser/ordem_compra_direta.h"
+#include "orders/details/item_distribuicao.h"
 #include "orders/details/ordem_compra_direta_detalhe_item.h"
 #include "orders/model/item_statements.h"
 #include "platform/core/errors.h"
@@ -133,7 +134,7 @@ void TF_OrdemCompraDiretaDetalhe::verificaRegrasAlcada(erp::Query& item)
             .numero("codigo_grupo", numero(grupo1))
             .abre()
             .isEmpty()) {
-        detalheItem_->vNaoValidarDistribuicao = true;
+        detalheItem_->secaoDistribuicao->vNaoValidarDistribuicao = true;
         recusa(orders::msgSemRegraAlcada(familia1, nomeFamilia, grupo1, nomeGrupo), erp::MsgKind::Warning);
     }
     Consulta regras("qryRegrasAlcadaDiferentes", orders::sqlRegrasAlcadaDiferentes());
@@ -145,7 +146,7 @@ void TF_OrdemCompraDiretaDetalhe::verificaRegrasAlcada(erp::Query& item)
             .abre()
             .recordCount()
         > 1) {
-        detalheItem_->vNaoValidarDistribuicao = true;
+        detalheItem_->secaoDistribuicao->vNaoValidarDistribuicao = true;
         recusa(orders::msgRegraAlcadaDivergente(familia1, nomeFamilia, grupo1, nomeGrupo), erp::MsgKind::Warning);
     }
 }
