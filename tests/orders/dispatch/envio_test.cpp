@@ -177,6 +177,35 @@ TEST_F(EnvioTest, ASizeLimitOfZeroQueuesWithoutTheFileAndLeavesTheOrderUnsent)
     EXPECT_EQ(enviada(emailada), QStringLiteral("0"));
 }
 
+TEST_F(EnvioTest, WithoutPurchaseAddressOrEmployeeTheMailStillGoesWithEmptyTexts)
+{
+    admin(QStringLiteral("UPDATE TAURA.AUTO_TEXTO SET MENSAGEM = '[<NOME_COMPRADOR>][<FONE_EMPRESA>][<RAZAO_SOCIAL_FORNECEDOR>]'"));
+    const OrderKey emailada = ordemDe(QStringLiteral("E"));
+    admin(QStringLiteral("DELETE FROM TAURA_VEN.ENTIDADE_EMAIL"));  // no "CP" address left
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    envia({emailada});
+    EXPECT_EQ(notificacoes(QStringLiteral("NVL(DESTINATARIO, '(vazio)')")), QStringList{QStringLiteral("(vazio)")});
+    // The user has no employee record: the company and buyer texts are empty.
+    EXPECT_EQ(notificacoes(QStringLiteral("MENSAGEM")), QStringList{QStringLiteral("[][][FORNECEDOR TESTE %1]").arg(fornecedores)});
+    EXPECT_EQ(enviada(emailada), QStringLiteral("1"));
+}
+
+TEST_F(EnvioTest, SelectAllTicksAlreadySentOrders)
+{
+    const OrderKey jaEnviada = fx.order({.situation = Situation::AguardandoRecebimento, .items = {{.quantidade = 1}}});
+    abre();
+    LimpaClausulaIn(20);
+    LimpaClausulaIn(21);
+    InsereClausulaIn(20, Variant(double(jaEnviada.numero)));
+    InsereClausulaIn(21, Variant(double(jaEnviada.ano)));
+    TF_OrdemCompraDiretaEnviar enviar;
+    enviar.Q_FornecedorGrid->open();
+    enviar.b_SelecionarTodos->click();
+    EXPECT_EQ(enviar.Q_FornecedorGrid->fieldByName(QStringLiteral("ENVIAR_ORDEM")).asInteger(), 1);
+    EXPECT_EQ(enviar.Q_Fornecedor->fieldByName(QStringLiteral("ENVIAR_ORDEM")).asInteger(), 1);
+}
+
 TEST_F(EnvioTest, NothingTickedIsRefused)
 {
     const OrderKey jaEnviada = fx.order({.situation = Situation::AguardandoRecebimento, .items = {{.quantidade = 1}}});
