@@ -104,6 +104,8 @@ TEST_F(DetailFormKeys, EnterInAnEditMovesToTheNextField)
 
 TEST_F(DetailFormKeys, EnterInAMemoBreaksTheLine)
 {
+    // The memo's column (UF) holds two characters; only the keys are under test here.
+    editor->edtObservacao->setMaximumLength(20);
     editor->edtObservacao->setFocus();
     editor->edtObservacao->clear();
     QTest::keyClicks(editor->edtObservacao, QStringLiteral("um"));

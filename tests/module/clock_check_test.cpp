@@ -1,4 +1,4 @@
-#include "module/clock_check.h"
+#include "library/clock_check.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // boxes and the modal showing replaced by the tests' own.
 
 #include "module/deployment_settings.h"
-#include "module/entry_points.h"
+#include "library/entry_points.h"
 #include "module/global_library.h"
 #include "module/helpers.h"
 #include "module/local_clock.h"
-#include "module/module_lifecycle.h"
+#include "library/module_lifecycle.h"
 #include "orders/browser/ordem_compra_direta.h"
 #include "platform/erpdb/schema/fixture/erp_fixture.h"
 #include "scoped_env.h"

@@ -1,7 +1,7 @@
 #include "module_lifecycle.h"
 
-#include "global_library.h"
-#include "module_variable.h"
+#include "module/global_library.h"
+#include "module/module_variable.h"
 #include "framework/lookup/lookup_dialogs.h"
 #include "platform/core/errors.h"
 #include "platform/core/format_settings.h"
