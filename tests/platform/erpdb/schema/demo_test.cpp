@@ -105,6 +105,30 @@ TEST_F(DemoTest, ClosedOrdersHaveInstallmentsThatAddUp)
     EXPECT_EQ(r.rows.at(0).at(0).toInt(), 0);
 }
 
+// The closing of an order stops at a supplier whose payment data the ERP finds incomplete: the
+// demo closed its orders only with suppliers it accepts, and keeps incomplete ones to complete.
+// (CNPJ keys of 12 digits and boletos without a method once passed for complete here.)
+TEST_F(DemoTest, ClosedOrdersGoToSuppliersWithCompletePaymentData)
+{
+    const QString pendencia = QStringLiteral("TAURA_MAT.PKG_FORNECEDOR.VERIFICA_PENDENCIA_FORMA_PAGTO(F.CODIGO_FORNECEDOR)");
+    const ResultSet closed = buyer()->query(
+        QStringLiteral("SELECT COUNT(*) FROM TAURA_MAT.V_ORDEM_COMPRA_DIRETA O, TAURA_MAT.FORNECEDOR F"
+                       " WHERE F.CODIGO_FORNECEDOR = O.CODIGO_FORNECEDOR AND O.SITUACAO_COMPRA <> 'Pendente'"
+                       " AND %1 = 1").arg(pendencia));
+    EXPECT_EQ(closed.rows.at(0).at(0).toInt(), 0);
+    const ResultSet byState = buyer()->query(
+        QStringLiteral("SELECT F.FORMA_LANCAMENTO, %1, COUNT(*) FROM TAURA_MAT.FORNECEDOR F"
+                       " GROUP BY F.FORMA_LANCAMENTO, %1").arg(pendencia));
+    QStringList kinds;
+    for (const auto& row : byState.rows)
+        kinds << row[0].toString() + QLatin1Char('/') + row[1].toString();
+    for (const char* kind : {"D/0", "D/1", "B/0", "B/1", "P/0", "P/1", "/1"})
+        EXPECT_TRUE(kinds.contains(QString::fromLatin1(kind))) << kind << " in " << kinds.join(u' ').toStdString();
+    const ResultSet pixTypes = buyer()->query(QStringLiteral(
+        "SELECT COUNT(DISTINCT TIPO_CHAVE) FROM TAURA_MAT.FORNECEDOR F WHERE F.FORMA_LANCAMENTO = 'P' AND %1 = 0").arg(pendencia));
+    EXPECT_EQ(pixTypes.rows.at(0).at(0).toInt(), 4);
+}
+
 TEST_F(DemoTest, CredentialsFileIsReadableByItsOwnerOnly)
 {
     QTemporaryDir dir;

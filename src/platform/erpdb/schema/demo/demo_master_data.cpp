@@ -2,6 +2,7 @@
 
 #include "platform/erpdb/schema/demo/bitmap.h"
 #include "platform/erpdb/schema/demo/demo_random.h"
+#include "platform/erpdb/schema/routines/payment_data.h"
 #include "platform/erpdb/session.h"
 
 #include <initializer_list>
@@ -499,39 +500,63 @@ DemoCatalog writeDemoMasterData(Session& admin, TDateTime today, DemoRandom& r)
                                             {"ID_ENTIDADE", num(entity)},
                                             {"E_MAIL", QStringLiteral("financeiro@fornecedor%1.com.br").arg(code)},
                                             {"TIPO", "FI"}});
+        // The random draws keep their order, so a seed gives the same data set as before.
+        const QString cgc = cnpj(r);
+        const QString inscricao = QString::number(r.between(100000000, 999999999));
+        const QString numero = QString::number(r.between(10, 2500));
+        const QString cep = QStringLiteral("%1-%2").arg(r.between(80000, 89999)).arg(r.between(100, 999));
+        const QString fone = QStringLiteral("(%1) 3%2").arg(r.between(41, 49)).arg(r.between(1000000, 9999999));
         const bool complete = i % 4 != 0;
         const int method = i % 3;  // 0 deposit, 1 boleto, 2 PIX
         const char* forma = method == 0 ? "D" : method == 1 ? "B" : "P";
-        const char* pixType = i % 2 ? "02" : "03";
+        SupplierPaymentData pay;
+        pay.formaLancamento = !complete && i % 8 == 0 ? none() : Variant(forma);
+        pay.codigoBanco = method == 2 || (method == 1 && !complete) ? none() : num(banks[i % 6].first);
+        if (method == 0) {
+            pay.codigoAgencia = num(r.between(100, 9999));
+            pay.digitoAgencia = QString::number(r.between(0, 9));
+            pay.contaCorrente = complete ? num(r.between(10000, 999999)) : none();
+            pay.digitoConta = QString::number(r.between(0, 9));
+        }
+        if (method == 2) {
+            // Every key type in turn: telephone, e-mail, CPF/CNPJ, random key.
+            const int type = (i / 3 + i / 12) % 4;
+            const std::int64_t drawn = i % 2 == 0 ? r.between(1000000, 9999999) : 0;
+            const QString keys[] = {QStringLiteral("+55419%1").arg(80000000 + code),
+                                    QStringLiteral("pix@fornecedor%1.com.br").arg(code),
+                                    drawn ? QString::number(drawn) + QStringLiteral("0000190")  // a CNPJ, 14 digits
+                                          : QStringLiteral("%1").arg(code, 11, 10, QLatin1Char('0')),  // a CPF
+                                    QStringLiteral("7f3c9a2e-4b1d-4c3e-9f20-%1").arg(code, 12, 10, QLatin1Char('0'))};
+            pay.tipoChave = complete ? Variant(QStringLiteral("0%1").arg(type + 1)) : none();
+            pay.chavePix = keys[type];
+        }
         insert("TAURA_MAT.FORNECEDOR",
                {{"CODIGO_FORNECEDOR", num(code)},
                 {"ID_ENTIDADE", num(entity)},
                 {"RAZAO_SOCIAL", name},
                 {"NOME_FANTASIA", i % 6 == 0 ? none() : Variant(QString(name).section(u' ', 0, 1))},
-                {"CGC", cnpj(r)},
-                {"INSCRICAO_ESTADUAL", QString::number(r.between(100000000, 999999999))},
+                {"CGC", cgc},
+                {"INSCRICAO_ESTADUAL", inscricao},
                 {"ENDERECO", QStringLiteral("RUA DAS INDÚSTRIAS")},
-                {"NUMERO", QString::number(r.between(10, 2500))},
+                {"NUMERO", numero},
                 {"BAIRRO", "DISTRITO INDUSTRIAL"},
                 {"CIDADE", QString::fromUtf8(kCities[city][0])},
                 {"UF", QString::fromUtf8(kCities[city][1])},
-                {"CEP", QStringLiteral("%1-%2").arg(r.between(80000, 89999)).arg(r.between(100, 999))},
-                {"FONE", QStringLiteral("(%1) 3%2").arg(r.between(41, 49)).arg(r.between(1000000, 9999999))},
+                {"CEP", cep},
+                {"FONE", fone},
                 {"E_MAIL_FORNECEDOR", QStringLiteral("contato@fornecedor%1.com.br").arg(code)},
                 {"NOME_VENDEDOR", QStringLiteral("VENDEDOR %1").arg(i)},
                 {"FORMA_ENVIO_COTACAO", i % 7 == 0 ? Variant("F") : i % 9 == 0 ? Variant("W") : i % 13 == 0 ? none() : Variant("E")},
-                {"FORMA_LANCAMENTO", !complete && i % 8 == 0 ? none() : Variant(forma)},
-                {"CODIGO_BANCO", method == 2 ? none() : num(banks[i % 6].first)},
-                {"CODIGO_AGENCIA", method == 0 ? num(r.between(100, 9999)) : none()},
-                {"DIGITO_AGENCIA", method == 0 ? Variant(QString::number(r.between(0, 9))) : none()},
-                {"CONTA_CORRENTE_FORNECEDOR", method == 0 && complete ? num(r.between(10000, 999999)) : none()},
-                {"DIGITO_CONTA_CORRENTE", method == 0 ? Variant(QString::number(r.between(0, 9))) : none()},
-                {"TIPO_CHAVE", method == 2 && complete ? Variant(pixType) : none()},
-                {"CHAVE_PIX", method == 2 ? Variant(QString::fromLatin1(pixType) == u"02"
-                                                        ? QStringLiteral("pix@fornecedor%1.com.br").arg(code)
-                                                        : QStringLiteral("%1000190").arg(r.between(1000000, 9999999)))
-                                          : none()}});
-        cat.suppliers.push_back({code, complete || method == 1});
+                {"FORMA_LANCAMENTO", pay.formaLancamento},
+                {"CODIGO_BANCO", pay.codigoBanco},
+                {"CODIGO_AGENCIA", pay.codigoAgencia},
+                {"DIGITO_AGENCIA", pay.digitoAgencia},
+                {"CONTA_CORRENTE_FORNECEDOR", pay.contaCorrente},
+                {"DIGITO_CONTA_CORRENTE", pay.digitoConta},
+                {"TIPO_CHAVE", pay.tipoChave},
+                {"CHAVE_PIX", pay.chavePix}});
+        // Judged by the ERP's own rule, so that closed orders only go to suppliers it accepts.
+        cat.suppliers.push_back({code, !paymentDataPending(pay)});
         if (i % 3 == 0) {
             // Traceability homologations: current, expired or cancelled.
             ++homolog;

@@ -6,6 +6,8 @@
 //       fits it (phone at least 14 characters, e-mail with an at sign, CPF/CNPJ 11 or 14);
 //   no method, or any other: incomplete.
 // Texts are compared trimmed; an empty text counts as missing, and so does a code of 0.
+// The supplier bank data window of the purchase order module accepts exactly what this rule calls
+// complete, so that a supplier it saved no longer stops the closing of an order.
 
 #include "platform/core/variant.h"
 
