@@ -252,6 +252,15 @@ INSTANTIATE_TEST_SUITE_P(
                                        .installments = {{.valor = 20}}};
                    },
                    "ATENÇÃO! É obrigatório informar o Prazo Entrega. Por favor verifique"},
+        // Day 0 passes the save check (which refuses dates before it) but not the closing.
+        ParadaCase{"expected_delivery_on_day_0",
+                   [](int m) {
+                       return OrderRow{.previsaoEntrega = TDateTime{},
+                                       .items = {{.material = m, .quantidade = 2, .valorUnitario = 10}},
+                                       .installments = {{.valor = 20}}};
+                   },
+                   "OPERAÇÃO NÃO PERMITIDA! É obrigatório preencher a Previsão de Entrega da Ordem de Compra. Por "
+                   "favor verifique."},
         ParadaCase{"no_items", [](int) { return OrderRow{}; },
                    "OPERAÇÃO NÃO PERMITIDA! É obrigatório informar o(s) Iten(s) da Ordem de Compra. Por favor "
                    "verifique."}),
