@@ -109,9 +109,9 @@ void gravaMudancaSituacao(TF_OrdemCompraDiretaDetalhe& janela, SituacaoAnterior&
 
 void TF_OrdemCompraDiretaDetalhe::B_FecharReabrirClick(QObject*)
 {
-    // The checks must see what is typed in the focused field, not the row before it.
-    ExecutaOnExit();
     if (B_FecharReabrir->text() == orders::kCaptionFechar) {
+        // The checks must see what is typed in the focused field, not the row before it.
+        ExecutaOnExit();
         if (!fechaOrdem())
             return;
     } else {
