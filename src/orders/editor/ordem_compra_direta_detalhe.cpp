@@ -280,6 +280,7 @@ void TF_OrdemCompraDiretaDetalhe::ligaEventos()
     cmbTipoDesconto->onExit = [this] { cmbTipoDescontoExit(cmbTipoDesconto); };
     cmbTipoAcrescimo->onExit = [this] { cmbTipoAcrescimoExit(cmbTipoAcrescimo); };
 
+    clique(B_FecharReabrir, &T::B_FecharReabrirClick);
     clique(B_Adiciona, &T::B_AdicionaClick);
     clique(B_Altera, &T::B_AlteraClick);
     clique(B_Exclui, &T::B_ExcluiClick);

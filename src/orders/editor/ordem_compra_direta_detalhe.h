@@ -221,6 +221,16 @@ public:
     // The checks an item passes before it is saved: traceability and approval-limit rules.
     void Q_ItemCompraBeforePost(erp::Query& DataSet);
 
+    // Closes a pending order (caption "&Fechar") or reopens a closed one, then saves the row.
+    void B_FecharReabrirClick(QObject* Sender);
+    // The database user may approve the order's value: a special limit of the first item's
+    // material group, else a limit of the company, else an active workflow approver.
+    bool PossuiAlcada();
+    // Supplier data incomplete: a warning and the bank data window; still incomplete after it,
+    // the closing aborts.
+    void VerificaPreferenciaPagamento(double codigoFornecedor);
+    bool PendenciaFormaPagamento(double codigoFornecedor);
+
     // This order editor's item editor (a child of the window).
     TF_OrdemCompraDiretaDetalheItem* detalheItem() const { return detalheItem_; }
     // The order row: the browser's current row.
@@ -257,6 +267,11 @@ private:
     void acaoItem(const std::function<void()>& acao);
     void verificaRastreabilidade(erp::Query& item);
     void verificaRegrasAlcada(erp::Query& item);
+    // Closing and reopening; fechaOrdem is false when the save checks refused.
+    bool fechaOrdem();
+    void aprovaOrdem();
+    void submeteWorkflow();
+    void reabreOrdem();
 
     TF_OrdemCompraDireta* browser_ = nullptr;  // the owner
     TF_OrdemCompraDiretaDetalheItem* detalheItem_ = nullptr;  // a child of the window

@@ -1,0 +1,257 @@
+// TF_OrdemCompraDiretaDetalhe: closing an order (approved at once when the user's approval
+// authority covers it, otherwise submitted to the ERP's workflow) and reopening it.
+//
+// The approval and reopening blocks do not commit on their own: each runs in the transaction
+// that the save of the order row then commits, so that the items, the order's approval and the
+// row's own columns are stored together or not at all. When the save fails the row shown goes
+// back to the situation the database still holds.
+#include "ordem_compra_direta_detalhe.h"
+
+#include "module/helpers.h"
+#include "orders/browser/ordem_compra_direta.h"
+#include "orders/details/ordem_compra_direta_detalhe_pagamento_dados_bancarios.h"
+#include "orders/model/closing_statements.h"
+#include "orders/model/order_editor_rules.h"
+#include "orders/model/order_rules.h"
+#include "platform/core/errors.h"
+#include "platform/data/query.h"
+#include "platform/data/transaction.h"
+#include "platform/widgets/dialog_service.h"
+
+#include <QToolButton>
+#include <utility>
+#include <vector>
+
+namespace {
+
+erp::Field& campo(const erp::Query& q, const char* nome)
+{
+    return q.fieldByName(QString::fromLatin1(nome));
+}
+
+[[noreturn]] void recusa(const QString& mensagem)
+{
+    erp::messageDlg(mensagem, erp::MsgKind::Error, erp::MsgButtons::Ok);
+    erp::abortAction();
+}
+
+// One statement on the order's connection; parameters are numbers unless set as texts.
+class Comando {
+public:
+    Comando(erp::Connection& conexao, const QStringList& sql) : q_(&conexao) { q_.setSql(sql); }
+    Comando& numero(const char* nome, const erp::Variant& valor)
+    {
+        erp::Param& p = q_.paramByName(QString::fromLatin1(nome));
+        p.setDataType(erp::ParamType::Float);
+        p.setValue(valor);
+        return *this;
+    }
+    Comando& texto(const char* nome, const QString& valor)
+    {
+        erp::Param& p = q_.paramByName(QString::fromLatin1(nome));
+        p.setDataType(erp::ParamType::String);
+        p.setValue(valor);
+        return *this;
+    }
+    // A select: whether it returned a row.
+    bool existe()
+    {
+        q_.open();
+        return !q_.isEmpty();
+    }
+    erp::Query& abre()
+    {
+        q_.open();
+        return q_;
+    }
+    void executa() { q_.execute(); }
+
+private:
+    erp::Query q_;
+};
+
+// The row's columns that closing and reopening change in memory, as they were before: put
+// back when the save fails, so that the window shows what is stored.
+class SituacaoAnterior {
+public:
+    explicit SituacaoAnterior(erp::Query& q) : q_(q)
+    {
+        for (const char* nome : {"SITUACAO_COMPRA", "WORKFLOW", "ENVIADA"})
+            valores_.emplace_back(nome, campo(q, nome).value());
+    }
+    void restaura()
+    {
+        if (!erp::isEditing(q_.state()))
+            q_.edit();
+        for (const auto& [nome, valor] : valores_)
+            campo(q_, nome).setValue(valor);
+    }
+
+private:
+    erp::Query& q_;
+    std::vector<std::pair<const char*, erp::Variant>> valores_;
+};
+
+// Saves the row with its new situation (joining the transaction of the block, if one ran, and
+// committing both) and goes on editing it.
+void gravaMudancaSituacao(TF_OrdemCompraDiretaDetalhe& janela, SituacaoAnterior& anterior)
+{
+    try {
+        janela.Grava();
+    } catch (...) {
+        anterior.restaura();
+        throw;
+    }
+    janela.Altera();
+}
+
+}  // namespace
+
+void TF_OrdemCompraDiretaDetalhe::B_FecharReabrirClick(QObject*)
+{
+    if (B_FecharReabrir->text() == orders::kCaptionFechar) {
+        // The checks must see what is typed in the focused field, not the row before it.
+        ExecutaOnExit();
+        if (!fechaOrdem())
+            return;
+    } else {
+        reabreOrdem();
+    }
+    // Also after a No: pending changes of the header are saved.
+    if (erp::isEditing(ordem().state()))
+        gravaOrdem();
+}
+
+bool TF_OrdemCompraDiretaDetalhe::fechaOrdem()
+{
+    if (erp::messageDlg(orders::kMsgConfirmaFechamento, erp::MsgKind::Confirmation, erp::MsgButtons::YesNo)
+        == erp::MsgResult::Yes) {
+        if (!ValidaGravacao())
+            return false;
+        erp::Query& q = ordem();
+        const erp::Field& previsao = campo(q, "PREVISAO_ENTREGA");
+        if (previsao.isNull() || previsao.asDateTime().days <= 0)
+            recusa(orders::kMsgPrevisaoObrigatoria);
+        if (!browser_->possuiItens(campo(q, "ANO_ORDEM_COMPRA").asFloat(), campo(q, "NUMERO_ORDEM_COMPRA").asFloat()))
+            recusa(orders::kMsgItensObrigatorios);
+        if (campo(*browser_->Q_Parametros, "ATIVA_VALIDACAO_PAGAMENTO_OC").asInteger() == 1)
+            VerificaPreferenciaPagamento(campo(q, "CODIGO_FORNECEDOR").asFloat());
+        if (PossuiAlcada())
+            aprovaOrdem();
+        else
+            submeteWorkflow();
+    }
+    HabilitaEdicao();
+    CorSituacao();
+    return true;
+}
+
+void TF_OrdemCompraDiretaDetalhe::aprovaOrdem()
+{
+    erp::Query& q = ordem();
+    SituacaoAnterior anterior(q);
+    erp::Transaction unidade(*q.connection());
+    Comando(*q.connection(), orders::sqlAprovacaoOrdem())
+        .numero("SEQUENCIAL_ORDEM_COMPRA", campo(q, "SEQUENCIAL_ORDEM_COMPRA").value())
+        .texto("USUARIO", UsuarioBanco())
+        .executa();
+    if (!erp::isEditing(q.state()))
+        Altera();
+    campo(q, "SITUACAO_COMPRA").setAsString(orders::kSituacaoAguardandoRecebimento);
+    campo(q, "ENVIADA").setAsInteger(1);
+    gravaMudancaSituacao(*this, anterior);
+    B_FecharReabrir->setText(orders::kCaptionReabrir);
+    permiteAlteracao = false;
+}
+
+void TF_OrdemCompraDiretaDetalhe::submeteWorkflow()
+{
+    erp::Query& q = ordem();
+    SituacaoAnterior anterior(q);
+    if (!erp::isEditing(q.state()))
+        Altera();
+    campo(q, "WORKFLOW").setAsInteger(1);
+    campo(q, "SITUACAO_COMPRA").setAsString(orders::kSituacaoLiberadoAprovacao);
+    // With WORKFLOW set the browser's save checks let the row through.
+    gravaMudancaSituacao(*this, anterior);
+    B_FecharReabrir->setText(orders::kCaptionReabrir);
+    permiteAlteracao = false;
+}
+
+void TF_OrdemCompraDiretaDetalhe::reabreOrdem()
+{
+    if (erp::messageDlg(orders::kMsgConfirmaReabertura, erp::MsgKind::Confirmation, erp::MsgButtons::YesNo)
+        != erp::MsgResult::Yes)
+        return;
+    erp::Query& q = ordem();
+    SituacaoAnterior anterior(q);
+    erp::Transaction unidade(*q.connection());
+    Comando(*q.connection(), orders::sqlReaberturaOrdem())
+        .numero("SEQUENCIAL_ORDEM_COMPRA", campo(q, "SEQUENCIAL_ORDEM_COMPRA").value())
+        .executa();
+    if (!erp::isEditing(q.state()))
+        Altera();
+    campo(q, "WORKFLOW").setAsInteger(0);
+    campo(q, "SITUACAO_COMPRA").setAsString(orders::kSituacaoPendente);
+    campo(q, "ENVIADA").setAsInteger(0);
+    gravaMudancaSituacao(*this, anterior);
+    B_FecharReabrir->setText(orders::kCaptionFechar);
+    permiteAlteracao = true;
+    HabilitaEdicao();
+    CorSituacao();
+}
+
+bool TF_OrdemCompraDiretaDetalhe::PossuiAlcada()
+{
+    erp::Query& q = ordem();
+    erp::Connection& conexao = *q.connection();
+    const erp::Variant empresa = campo(q, "CODIGO_EMPRESA").value();
+    const erp::Variant valorTotal = campo(q, "VALOR_TOTAL").value();
+    const QString usuario = UsuarioBanco();
+    // The first item's material group decides whether a special limit applies.
+    const bool comItem = Q_ItemCompra->active() && !Q_ItemCompra->isEmpty();
+    const erp::Variant familia = comItem ? campo(*Q_ItemCompra, "CODIGO_FAMILIA").value() : erp::Variant();
+    const erp::Variant grupo = comItem ? campo(*Q_ItemCompra, "CODIGO_GRUPO").value() : erp::Variant();
+
+    Comando especial(conexao, orders::sqlAlcadaEspecial());
+    const erp::Query& limites =
+        especial.numero("CODIGO_FAMILIA", familia).numero("CODIGO_GRUPO", grupo).numero("CODIGO_EMPRESA", empresa).abre();
+    const double alcada = limites.isEmpty() ? 0 : campo(limites, "SEQUENCIAL_ALCADA_ESPECIAL").asFloat();
+
+    bool autoridade = false;
+    if (alcada != 0)
+        autoridade = Comando(conexao, orders::sqlUsuarioAlcadaEspecial())
+                         .numero("ALCADA", erp::Variant(alcada))
+                         .numero("VALOR_TOTAL", valorTotal)
+                         .texto("USUARIO", usuario)
+                         .existe();
+    else
+        autoridade = Comando(conexao, orders::sqlUsuarioAlcada())
+                         .numero("CODIGO_EMPRESA", empresa)
+                         .numero("VALOR_TOTAL", valorTotal)
+                         .texto("USUARIO", usuario)
+                         .existe();
+    if (!autoridade)
+        autoridade = Comando(conexao, orders::sqlAprovadorWorkflow()).texto("USUARIO", usuario).existe();
+    return autoridade;
+}
+
+bool TF_OrdemCompraDiretaDetalhe::PendenciaFormaPagamento(double codigoFornecedor)
+{
+    Comando pendencia(*ordem().connection(), orders::sqlPendenciaFormaPagamento());
+    const erp::Query& r = pendencia.numero("CODIGO_FORNECEDOR", erp::Variant(codigoFornecedor)).abre();
+    return !r.isEmpty() && campo(r, "PENDENCIA").asInteger() == 1;
+}
+
+void TF_OrdemCompraDiretaDetalhe::VerificaPreferenciaPagamento(double codigoFornecedor)
+{
+    if (!PendenciaFormaPagamento(codigoFornecedor))
+        return;
+    erp::messageDlg(orders::msgDadosPagamentoIncompletos(codigoFornecedor), erp::MsgKind::Warning,
+                    erp::MsgButtons::Ok);
+    // The window is released when it closes, also after an error.
+    MostraDadosBancarios(static_cast<std::int64_t>(codigoFornecedor));
+    // Still incomplete: the user cancelled, and the closing stops.
+    if (PendenciaFormaPagamento(codigoFornecedor))
+        erp::abortAction();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The statements of closing and reopening an order: the approval and reopening blocks, the
+// user's approval authority (special limit of a material group, company limit, workflow
+// approver) and the supplier's pending payment data. The texts are the ones the ERP's database
+// expects; the editor only binds values.
+
+#include <QString>
+#include <QStringList>
+
+namespace orders {
+
+// Approves the items (APROVADO 1, or 0 for quantity 0) and the order with the given
+// SEQUENCIAL_ORDEM_COMPRA, as the database user USUARIO. The block does not commit: the caller
+// commits it with the save of the order row, so that both are stored or neither.
+QStringList sqlAprovacaoOrdem();
+// Clears the approval of the items and the approval and sending of the order
+// SEQUENCIAL_ORDEM_COMPRA; like the approval, committed by the caller with the row.
+QStringList sqlReaberturaOrdem();
+
+// The special limit of a material group in a company (CODIGO_FAMILIA, CODIGO_GRUPO,
+// CODIGO_EMPRESA).
+QStringList sqlAlcadaEspecial();
+// A row when USUARIO holds the special limit ALCADA up to at least VALOR_TOTAL.
+QStringList sqlUsuarioAlcadaEspecial();
+// A row when USUARIO holds a limit of the company CODIGO_EMPRESA up to at least VALOR_TOTAL.
+QStringList sqlUsuarioAlcada();
+// A row when USUARIO is an active approver of the purchase order workflow (base table 2).
+QStringList sqlAprovadorWorkflow();
+
+// PENDENCIA 1 when the supplier CODIGO_FORNECEDOR lacks payment preference or bank data.
+QStringList sqlPendenciaFormaPagamento();
+
+// The closing's and reopening's messages.
+inline const QString kMsgConfirmaFechamento = QStringLiteral("Confirma o Fechamento da Ordem de Compra Direta?");
+inline const QString kMsgConfirmaReabertura = QStringLiteral("Confirma a Reabertura da Ordem de Compra Direta?");
+// The expected delivery and items refusals are the browser's (order_rules.h).
+// The warning before the bank data window; the supplier code as a plain number.
+QString msgDadosPagamentoIncompletos(double codigoFornecedor);
+
+// The situations closing and reopening put into the row shown.
+inline const QString kSituacaoPendente = QStringLiteral("Pendente");
+inline const QString kSituacaoLiberadoAprovacao = QStringLiteral("Liberado Aprovação");
+inline const QString kSituacaoAguardandoRecebimento = QStringLiteral("Aguardando Recebimento");
+
+}  // namespace orders
