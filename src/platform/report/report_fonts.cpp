@@ -50,12 +50,12 @@ QString reportFontFamily()
     return family;
 }
 
-QFont reportFont(const FontSpec& spec)
+QFont reportFont(const FontSpec& style)
 {
     QFont font(reportFontFamily());
-    font.setPixelSize(std::max(1, int(std::lround(spec.pointSize * kUnitsPerInch / 72.0))));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    font.setPixelSize(std::max(1, int(std::lround(style.pointSize * kUnitsPerInch / 72.0))));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
     // Outlines without hinting: the glyphs' advances then scale exactly between devices.
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferOutline);
@@ -63,19 +63,19 @@ QFont reportFont(const FontSpec& spec)
     return font;
 }
 
-double lineHeightMm(const FontSpec& spec)
+double lineHeightMm(const FontSpec& style)
 {
-    return QFontMetricsF(reportFont(spec)).height() / kUnitsPerMm;
+    return QFontMetricsF(reportFont(style)).height() / kUnitsPerMm;
 }
 
-double textWidthMm(const QString& text, const FontSpec& spec)
+double textWidthMm(const QString& text, const FontSpec& style)
 {
-    return QFontMetricsF(reportFont(spec)).horizontalAdvance(text) / kUnitsPerMm;
+    return QFontMetricsF(reportFont(style)).horizontalAdvance(text) / kUnitsPerMm;
 }
 
-double wrappedHeightMm(const QString& text, const FontSpec& spec, double widthMm)
+double wrappedHeightMm(const QString& text, const FontSpec& style, double widthMm)
 {
-    const QFontMetricsF metrics(reportFont(spec));
+    const QFontMetricsF metrics(reportFont(style));
     if (text.isEmpty())
         return metrics.height() / kUnitsPerMm;
     const QRectF bounds =

@@ -22,13 +22,13 @@ QString reportFontDirectory();
 // Registers the family's files on first use and gives its name. Raises Error naming the
 // missing file when the package is not installed.
 QString reportFontFamily();
-// The font of spec, sized in layout units.
-QFont reportFont(const FontSpec& spec);
+// The font a style describes, sized in layout units.
+QFont reportFont(const FontSpec& style);
 
 // Measures in millimetres.
-double lineHeightMm(const FontSpec& spec);
-double textWidthMm(const QString& text, const FontSpec& spec);
+double lineHeightMm(const FontSpec& style);
+double textWidthMm(const QString& text, const FontSpec& style);
 // The height of text broken at blanks into lines no wider than widthMm (at least one line).
-double wrappedHeightMm(const QString& text, const FontSpec& spec, double widthMm);
+double wrappedHeightMm(const QString& text, const FontSpec& style, double widthMm);
 
 }  // namespace erp::report
