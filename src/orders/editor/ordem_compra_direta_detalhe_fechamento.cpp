@@ -7,6 +7,8 @@
 // back to the situation the database still holds.
 #include "ordem_compra_direta_detalhe.h"
 
+#include "consulta.h"
+
 #include "module/helpers.h"
 #include "orders/browser/ordem_compra_direta.h"
 #include "orders/details/ordem_compra_direta_detalhe_pagamento_dados_bancarios.h"
@@ -34,41 +36,6 @@ erp::Field& campo(const erp::Query& q, const char* nome)
     erp::messageDlg(mensagem, erp::MsgKind::Error, erp::MsgButtons::Ok);
     erp::abortAction();
 }
-
-// One statement on the order's connection; parameters are numbers unless set as texts.
-class Comando {
-public:
-    Comando(erp::Connection& conexao, const QStringList& sql) : q_(&conexao) { q_.setSql(sql); }
-    Comando& numero(const char* nome, const erp::Variant& valor)
-    {
-        erp::Param& p = q_.paramByName(QString::fromLatin1(nome));
-        p.setDataType(erp::ParamType::Float);
-        p.setValue(valor);
-        return *this;
-    }
-    Comando& texto(const char* nome, const QString& valor)
-    {
-        erp::Param& p = q_.paramByName(QString::fromLatin1(nome));
-        p.setDataType(erp::ParamType::String);
-        p.setValue(valor);
-        return *this;
-    }
-    // A select: whether it returned a row.
-    bool existe()
-    {
-        q_.open();
-        return !q_.isEmpty();
-    }
-    erp::Query& abre()
-    {
-        q_.open();
-        return q_;
-    }
-    void executa() { q_.execute(); }
-
-private:
-    erp::Query q_;
-};
 
 // The row's columns that closing and reopening change in memory, as they were before: put
 // back when the save fails, so that the window shows what is stored.
@@ -151,7 +118,7 @@ void TF_OrdemCompraDiretaDetalhe::aprovaOrdem()
     erp::Query& q = ordem();
     SituacaoAnterior anterior(q);
     erp::Transaction unidade(*q.connection());
-    Comando(*q.connection(), orders::sqlAprovacaoOrdem())
+    orders::Consulta(*q.connection(), orders::sqlAprovacaoOrdem())
         .numero("SEQUENCIAL_ORDEM_COMPRA", campo(q, "SEQUENCIAL_ORDEM_COMPRA").value())
         .texto("USUARIO", UsuarioBanco())
         .executa();
@@ -186,7 +153,7 @@ void TF_OrdemCompraDiretaDetalhe::reabreOrdem()
     erp::Query& q = ordem();
     SituacaoAnterior anterior(q);
     erp::Transaction unidade(*q.connection());
-    Comando(*q.connection(), orders::sqlReaberturaOrdem())
+    orders::Consulta(*q.connection(), orders::sqlReaberturaOrdem())
         .numero("SEQUENCIAL_ORDEM_COMPRA", campo(q, "SEQUENCIAL_ORDEM_COMPRA").value())
         .executa();
     if (!erp::isEditing(q.state()))
@@ -213,32 +180,32 @@ bool TF_OrdemCompraDiretaDetalhe::PossuiAlcada()
     const erp::Variant familia = comItem ? campo(*Q_ItemCompra, "CODIGO_FAMILIA").value() : erp::Variant();
     const erp::Variant grupo = comItem ? campo(*Q_ItemCompra, "CODIGO_GRUPO").value() : erp::Variant();
 
-    Comando especial(conexao, orders::sqlAlcadaEspecial());
+    orders::Consulta especial(conexao, orders::sqlAlcadaEspecial());
     const erp::Query& limites =
         especial.numero("CODIGO_FAMILIA", familia).numero("CODIGO_GRUPO", grupo).numero("CODIGO_EMPRESA", empresa).abre();
     const double alcada = limites.isEmpty() ? 0 : campo(limites, "SEQUENCIAL_ALCADA_ESPECIAL").asFloat();
 
     bool autoridade = false;
     if (alcada != 0)
-        autoridade = Comando(conexao, orders::sqlUsuarioAlcadaEspecial())
+        autoridade = orders::Consulta(conexao, orders::sqlUsuarioAlcadaEspecial())
                          .numero("ALCADA", erp::Variant(alcada))
                          .numero("VALOR_TOTAL", valorTotal)
                          .texto("USUARIO", usuario)
                          .existe();
     else
-        autoridade = Comando(conexao, orders::sqlUsuarioAlcada())
+        autoridade = orders::Consulta(conexao, orders::sqlUsuarioAlcada())
                          .numero("CODIGO_EMPRESA", empresa)
                          .numero("VALOR_TOTAL", valorTotal)
                          .texto("USUARIO", usuario)
                          .existe();
     if (!autoridade)
-        autoridade = Comando(conexao, orders::sqlAprovadorWorkflow()).texto("USUARIO", usuario).existe();
+        autoridade = orders::Consulta(conexao, orders::sqlAprovadorWorkflow()).texto("USUARIO", usuario).existe();
     return autoridade;
 }
 
 bool TF_OrdemCompraDiretaDetalhe::PendenciaFormaPagamento(double codigoFornecedor)
 {
-    Comando pendencia(*ordem().connection(), orders::sqlPendenciaFormaPagamento());
+    orders::Consulta pendencia(*ordem().connection(), orders::sqlPendenciaFormaPagamento());
     const erp::Query& r = pendencia.numero("CODIGO_FORNECEDOR", erp::Variant(codigoFornecedor)).abre();
     return !r.isEmpty() && campo(r, "PENDENCIA").asInteger() == 1;
 }

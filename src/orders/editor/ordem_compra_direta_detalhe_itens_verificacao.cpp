@@ -3,6 +3,8 @@
 // approval-limit rules of the material's group.
 #include "ordem_compra_direta_detalhe.h"
 
+#include "consulta.h"
+
 #include "module/helper_query.h"
 #include "orders/browser/ordem_compra_direta.h"
 #include "orders/details/item_distribuicao.h"
@@ -22,39 +24,6 @@ namespace {
     erp::messageDlg(mensagem, tipo, erp::MsgButtons::Ok);
     erp::abortAction();
 }
-
-// A statement run once on the module's connection; every parameter is a number unless named
-// among the texts.
-class Consulta {
-public:
-    Consulta(const char* nome, const QStringList& sql) : q_(&erp::mainConnection())
-    {
-        q_.setObjectName(QString::fromLatin1(nome));
-        q_.setSql(sql);
-    }
-    Consulta& numero(const char* nome, const erp::Variant& valor)
-    {
-        erp::Param& p = q_.paramByName(QString::fromLatin1(nome));
-        p.setDataType(erp::ParamType::Float);
-        p.setValue(valor);
-        return *this;
-    }
-    Consulta& texto(const char* nome, const QString& valor)
-    {
-        erp::Param& p = q_.paramByName(QString::fromLatin1(nome));
-        p.setDataType(erp::ParamType::String);
-        p.setValue(valor);
-        return *this;
-    }
-    erp::Query& abre()
-    {
-        q_.open();
-        return q_;
-    }
-
-private:
-    erp::Query q_;
-};
 
 erp::Variant campo(const erp::Query& q, const char* nome)
 {
@@ -81,7 +50,7 @@ void TF_OrdemCompraDiretaDetalhe::Q_ItemCompraBeforePost(erp::Query& DataSet)
 void TF_OrdemCompraDiretaDetalhe::verificaRastreabilidade(erp::Query& item)
 {
     const int tipo = static_cast<int>(item.fieldByName(QStringLiteral("ID_TIPO_MATERIAL_BRC")).asInteger());
-    Consulta homologacoes("Q_FornecedorHomologBRC", orders::sqlFornecedorHomologBRC());
+    orders::Consulta homologacoes(erp::mainConnection(), "Q_FornecedorHomologBRC", orders::sqlFornecedorHomologBRC());
     erp::Query& homologacao = homologacoes.numero("codigo_fornecedor", campo(ordem(), "CODIGO_FORNECEDOR")).abre();
     // An order keeps to traceable items or to untraceable ones.
     if (FItensRastreados > 0 && tipo <= 0)
@@ -93,7 +62,7 @@ void TF_OrdemCompraDiretaDetalhe::verificaRastreabilidade(erp::Query& item)
     if (homologacao.isEmpty()
         || homologacao.fieldByName(QStringLiteral("DESCRICAO_SITUACAO")).asString().toUpper() != QLatin1String("VIGENTE"))
         recusa(orders::kMsgFornecedorSemHomologacao, erp::MsgKind::Error);
-    Consulta tipos("Q_TipoMaterialHomologBRC", orders::sqlTipoMaterialHomologBRC());
+    orders::Consulta tipos(erp::mainConnection(), "Q_TipoMaterialHomologBRC", orders::sqlTipoMaterialHomologBRC());
     const erp::Query& coberto = tipos.numero("id_homolog_fornecedor", campo(homologacao, "ID_HOMOLOG_FORNECEDOR"))
                                     .numero("id_tipo_material_brc", erp::Variant(std::int64_t(tipo)))
                                     .abre();
@@ -106,13 +75,13 @@ void TF_OrdemCompraDiretaDetalhe::verificaRastreabilidade(erp::Query& item)
 void TF_OrdemCompraDiretaDetalhe::verificaRegrasAlcada(erp::Query& item)
 {
     const erp::Variant empresa = browser_->qryEmpresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
-    Consulta ativa("qryAtivaAlcadasCompras", orders::sqlAtivaAlcadasCompras());
+    orders::Consulta ativa(erp::mainConnection(), "qryAtivaAlcadasCompras", orders::sqlAtivaAlcadasCompras());
     const QString aplicacao = item.fieldByName(QStringLiteral("TIPO_APLICACAO")).asString();
     if (inteiro(ativa.numero("codigo_empresa", empresa).abre(), "ATIVAR_ALCADAS_COMPRA") != 1
         || aplicacao != QLatin1String("E"))
         return;
 
-    Consulta primeiro("Q_DadosPrimeiroItemIncluido", orders::sqlDadosPrimeiroItemIncluido());
+    orders::Consulta primeiro(erp::mainConnection(), "Q_DadosPrimeiroItemIncluido", orders::sqlDadosPrimeiroItemIncluido());
     const erp::Query& primeiroItem = primeiro.numero("ANO_ORDEM_COMPRA", campo(ordem(), "ANO_ORDEM_COMPRA"))
                                          .numero("NUMERO_ORDEM_COMPRA", campo(ordem(), "NUMERO_ORDEM_COMPRA"))
                                          .texto("TIPO", aplicacao)
@@ -120,7 +89,7 @@ void TF_OrdemCompraDiretaDetalhe::verificaRegrasAlcada(erp::Query& item)
     const int familia2 = inteiro(primeiroItem, "CODIGO_FAMILIA");
     const int grupo2 = inteiro(primeiroItem, "CODIGO_GRUPO");
 
-    Consulta material("qryFamiliaGrupoMaterial", orders::sqlFamiliaGrupoMaterial());
+    orders::Consulta material(erp::mainConnection(), "qryFamiliaGrupoMaterial", orders::sqlFamiliaGrupoMaterial());
     const erp::Query& m = material.numero("codigo_material", campo(item, "CODIGO_MATERIAL")).abre();
     const int familia1 = inteiro(m, "CODIGO_FAMILIA");
     const int grupo1 = inteiro(m, "CODIGO_GRUPO");
@@ -128,7 +97,7 @@ void TF_OrdemCompraDiretaDetalhe::verificaRegrasAlcada(erp::Query& item)
     const QString nomeGrupo = m.isEmpty() ? QString() : m.fieldByName(QStringLiteral("DESCRICAO_GRUPO")).asString();
     auto numero = [](int n) { return erp::Variant(std::int64_t(n)); };
 
-    Consulta regra("qryRegraAlcadaGrupo", orders::sqlRegraAlcadaGrupo());
+    orders::Consulta regra(erp::mainConnection(), "qryRegraAlcadaGrupo", orders::sqlRegraAlcadaGrupo());
     if (regra.numero("codigo_empresa", empresa)
             .numero("codigo_familia", numero(familia1))
             .numero("codigo_grupo", numero(grupo1))
@@ -137,7 +106,7 @@ void TF_OrdemCompraDiretaDetalhe::verificaRegrasAlcada(erp::Query& item)
         detalheItem_->secaoDistribuicao->vNaoValidarDistribuicao = true;
         recusa(orders::msgSemRegraAlcada(familia1, nomeFamilia, grupo1, nomeGrupo), erp::MsgKind::Warning);
     }
-    Consulta regras("qryRegrasAlcadaDiferentes", orders::sqlRegrasAlcadaDiferentes());
+    orders::Consulta regras(erp::mainConnection(), "qryRegrasAlcadaDiferentes", orders::sqlRegrasAlcadaDiferentes());
     if (regras.numero("codigo_empresa", empresa)
             .numero("codigo_familia_1", numero(familia1))
             .numero("codigo_grupo_1", numero(grupo1))
