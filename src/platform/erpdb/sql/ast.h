@@ -3,6 +3,7 @@
 // GRANT and anonymous blocks. Built by the parser, read by the translator and the block
 // interpreter. Identifiers are already folded (unquoted to upper case).
 
+#include "node_pool.h"
 #include "platform/erpdb/types.h"
 
 #include <QString>
@@ -56,7 +57,7 @@ struct TypeSpec {
     ColumnInfo info;
 };
 
-struct Expr {
+struct Expr : PooledNode<Expr> {
     ExprKind kind = ExprKind::Null;
     QString text;
     QStringList parts;
@@ -95,7 +96,7 @@ struct SelectItem {
     bool star = false;
     QString alias;
     bool aliasQuoted = false;
-    QString heading;       // Oracle's column heading for an unaliased expression
+    QString heading;       // Oracle's column heading for an unaliased expression other than a name
 };
 
 struct Select {
@@ -109,7 +110,7 @@ struct Select {
     Pos pos;
 };
 
-struct Query {
+struct Query : PooledNode<Query> {
     std::vector<Select> selects;  // more than one: a compound (UNION ...)
     QStringList setOps;            // "UNION", "UNION ALL", "MINUS", "INTERSECT"
     std::vector<OrderItem> orderBy;

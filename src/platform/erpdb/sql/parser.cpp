@@ -266,7 +266,7 @@ private:
         }
         const int start = peek().offset;
         item.expr = expr();
-        item.heading = heading(start, endOfLast());
+        const int end = endOfLast();
         if (acceptWord("AS")) {
             const Token& t = peek();
             if (!isIdentifier(t)) fail("ORA-00923", "FROM keyword not found where expected");
@@ -278,6 +278,9 @@ private:
             item.alias = t.text;
             item.aliasQuoted = t.kind == TokenKind::QuotedIdentifier;
         }
+        // Only an unaliased expression that is not a plain name is named after its text.
+        if (item.alias.isEmpty() && !(item.expr->kind == ExprKind::Name && !item.expr->hasParens))
+            item.heading = heading(start, end);
         return item;
     }
 

@@ -23,7 +23,19 @@ struct Token {
     int line = 1;
     int column = 1;
 
-    bool is(TokenKind k, const char* t) const { return kind == k && text == QLatin1String(t); }
+    // The parser asks this for every keyword it might meet: compared in place, stopping at the
+    // first differing character, with no length count or conversion of t.
+    bool is(TokenKind k, const char* t) const
+    {
+        if (kind != k)
+            return false;
+        const QChar* p = text.constData();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i)
+            if (t[i] == '\0' || p[i].unicode() != char16_t(static_cast<unsigned char>(t[i])))
+                return false;
+        return t[n] == '\0';
+    }
     bool isSymbol(const char* t) const { return is(TokenKind::Symbol, t); }
     bool isWord(const char* t) const { return is(TokenKind::Identifier, t); }
 };

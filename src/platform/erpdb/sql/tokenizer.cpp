@@ -3,10 +3,49 @@
 #include "platform/erpdb/engine_error.h"
 
 #include <iterator>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace erp::erpdb::sql {
 namespace {
+
+// Statements repeat the same names (keywords, schemas, tables, columns, aliases): each distinct
+// upper-case spelling is made once per thread and shared by every token that has it, so a name
+// token allocates nothing and equal names share their text.
+class NamePool {
+public:
+    QString intern(std::u16string_view upper)
+    {
+        if (const auto it = names_.find(upper); it != names_.end())
+            return it->second;
+        if (names_.size() >= kMaxNames)
+            names_.clear();  // tokens keep their own references
+        QString name(reinterpret_cast<const QChar*>(upper.data()), qsizetype(upper.size()));
+        const std::u16string_view key(reinterpret_cast<const char16_t*>(name.constData()), upper.size());
+        return names_.emplace(key, std::move(name)).first->second;
+    }
+
+private:
+    static constexpr std::size_t kMaxNames = 100000;
+    // The key views the text of its own value, which never changes or moves.
+    std::unordered_map<std::u16string_view, QString> names_;
+};
+
+QString internUpperAscii(const QChar* begin, qsizetype length)
+{
+    thread_local NamePool pool;
+    char16_t buffer[128];
+    if (length > qsizetype(std::size(buffer))) {
+        QString text(begin, length);
+        return text.toUpper();
+    }
+    for (qsizetype k = 0; k < length; ++k) {
+        const char16_t ch = begin[k].unicode();
+        buffer[k] = ch >= u'a' && ch <= u'z' ? char16_t(ch - 32) : ch;
+    }
+    return pool.intern(std::u16string_view(buffer, std::size_t(length)));
+}
 
 bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool isIdentPart(QChar c)
@@ -92,13 +131,8 @@ private:
             }
             t.kind = TokenKind::Identifier;
             if (ascii) {
-                // One allocation, and no Unicode tables for the common case.
-                t.text = QString(i_ - start, Qt::Uninitialized);
-                QChar* out = t.text.data();
-                for (int k = start; k < i_; ++k) {
-                    const char16_t ch = s_[k].unicode();
-                    out[k - start] = QChar(ch >= u'a' && ch <= u'z' ? char16_t(ch - 32) : ch);
-                }
+                // No Unicode tables for the common case.
+                t.text = internUpperAscii(s_.constData() + start, i_ - start);
             } else {
                 t.text = s_.mid(start, i_ - start).toUpper();
             }

@@ -105,19 +105,21 @@ Emitted TranslatorImpl::decode(const Expr& e, Scope& scope)
 
 Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
 {
-    const QString name = e.parts.join(QLatin1Char('.'));
+    const QString name = e.parts.size() == 1 ? e.parts.front() : e.parts.join(QLatin1Char('.'));
     const int argc = int(e.args.size());
     auto needArgs = [&](int min, int max) {
         if (argc < min) fail(e.pos, "ORA-00938", QStringLiteral("not enough arguments for function %1").arg(name));
         if (argc > max) fail(e.pos, "ORA-00939", QStringLiteral("too many arguments for function %1").arg(name));
     };
     auto args = [&](std::vector<Emitted>& out) {
-        QStringList sqls;
+        QString list;
+        out.reserve(e.args.size());
         for (const auto& a : e.args) {
             out.push_back(expr(*a, scope));
-            sqls << out.back().sql;
+            if (out.size() > 1) list += QLatin1String(", ");
+            list += out.back().sql;
         }
-        return sqls.join(QLatin1String(", "));
+        return list;
     };
 
     if (e.parts.size() == 1) {

@@ -52,26 +52,54 @@ bool containsOuterMark(const Expr& e)
     return false;
 }
 
+// Appends text between quote characters, doubling the quote inside it.
+static void appendQuoted(QString& out, const QString& text, QChar quote)
+{
+    out += quote;
+    if (text.contains(quote)) {
+        for (const QChar c : text) {
+            if (c == quote)
+                out += quote;
+            out += c;
+        }
+    } else {
+        out += text;
+    }
+    out += quote;
+}
+
 QString quoteIdentifier(const QString& name)
 {
     QString s;
     s.reserve(name.size() + 2);
-    s += QLatin1Char('"');
-    if (name.contains(QLatin1Char('"'))) {
-        QString inner = name;
-        s += inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    } else {
-        s += name;
-    }
-    s += QLatin1Char('"');
+    appendQuoted(s, name, QLatin1Char('"'));
     return s;
 }
 
 static QString quoteLiteral(const QString& text)
 {
-    QString s = text;
-    s.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
+    QString s;
+    s.reserve(text.size() + 2);
+    appendQuoted(s, text, QLatin1Char('\''));
+    return s;
+}
+
+// Whether the first n parts, joined by dots, spell text (a qualified "SCHEMA.TABLE" name).
+static bool dottedNameIs(const QStringList& parts, qsizetype n, const QString& text)
+{
+    qsizetype at = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        const QString& part = parts[k];
+        if (k > 0) {
+            if (at >= text.size() || text[at] != QLatin1Char('.'))
+                return false;
+            ++at;
+        }
+        if (text.size() - at < part.size() || QStringView(text).sliced(at, part.size()) != QStringView(part))
+            return false;
+        at += part.size();
+    }
+    return at == text.size();
 }
 
 QString qualifiedName(const QStringList& parts, const QString& defaultSchema)
@@ -356,16 +384,16 @@ void TranslatorImpl::addSources(const Select& s, Scope& scope)
 
 std::optional<Emitted> TranslatorImpl::column(const QStringList& parts, Scope& scope, const Pos& pos)
 {
-    const QString col = parts.last();
-    const QStringList qualifier = parts.mid(0, parts.size() - 1);
-    const QString q = qualifier.join(QLatin1Char('.'));
+    const QString& col = parts.last();
+    const qsizetype qualifiers = parts.size() - 1;
     const Source* found = nullptr;
     const ColumnInfo* info = nullptr;
     for (const Source& src : scope.sources) {
-        if (!qualifier.isEmpty()) {
-            const bool match = src.hasAlias ? (qualifier.size() == 1 && q == src.alias)
+        if (qualifiers > 0) {
+            const bool match = src.hasAlias ? (qualifiers == 1 && parts[0] == src.alias)
                                             : (!src.objectName.isEmpty()
-                                               && (q == src.objectName || (qualifier.size() == 1 && q == src.bareName)));
+                                               && (dottedNameIs(parts, qualifiers, src.objectName)
+                                                   || (qualifiers == 1 && parts[0] == src.bareName)));
             if (!match) continue;
             for (const ColumnInfo& c : src.columns)
                 if (c.name == col) {
@@ -384,8 +412,12 @@ std::optional<Emitted> TranslatorImpl::column(const QStringList& parts, Scope& s
         }
     }
     if (!found) return std::nullopt;
+    if (found->columnPrefix.isEmpty())
+        found->columnPrefix = quoteIdentifier(found->alias) + QLatin1Char('.');
     Emitted e;
-    e.sql = quoteIdentifier(found->alias) + QLatin1Char('.') + quoteIdentifier(col);
+    e.sql.reserve(found->columnPrefix.size() + col.size() + 2);
+    e.sql += found->columnPrefix;
+    appendQuoted(e.sql, col, QLatin1Char('"'));
     e.column = e.sql;
     e.type = *info;
     e.type.name = col;

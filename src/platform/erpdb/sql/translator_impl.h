@@ -18,6 +18,8 @@ struct Source {
     bool isDual = false;
     QString subquerySql;  // a sub-query's SQLite text
     std::vector<ColumnInfo> columns;
+    // The quoted alias and the dot before a column, made once for all the column references.
+    mutable QString columnPrefix;
 };
 
 struct Scope {
