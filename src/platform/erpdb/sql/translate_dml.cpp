@@ -64,7 +64,7 @@ Translation TranslatorImpl::dml(const Statement& st)
                            + (src.hasAlias ? QLatin1String(" AS ") + quoteIdentifier(*alias) : QString());
 
     // The value as the column stores it: Oracle converts on assignment.
-    auto assign = [&](const ColumnInfo& col, const Emitted& v) {
+    auto assign = [&](const ColumnInfo& col, const Emitted& v) -> QString {
         // NUMBER(p,s) keeps s decimals, rounded half away from zero.
         if (col.type == DbType::Number && col.precision > 0 && v.type.type != DbType::Date && v.sql != QLatin1String("NULL"))
             return QStringLiteral("erpdb_round(%1, %2)").arg(asNumber(v)).arg(col.scale);
