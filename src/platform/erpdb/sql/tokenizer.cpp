@@ -2,9 +2,10 @@
 
 #include "platform/erpdb/engine_error.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
-#include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace erp::erpdb::sql {
@@ -12,24 +13,61 @@ namespace {
 
 // Statements repeat the same names (keywords, schemas, tables, columns, aliases): each distinct
 // upper-case spelling is made once per thread and shared by every token that has it, so a name
-// token allocates nothing and equal names share their text.
+// token allocates nothing and equal names share their text. An open-addressing table with a
+// power-of-two size: a lookup is a hash of the few characters and, mostly, one comparison.
 class NamePool {
 public:
-    QString intern(std::u16string_view upper)
+    QString intern(const char16_t* text, qsizetype length)
     {
-        if (const auto it = names_.find(upper); it != names_.end())
-            return it->second;
-        if (names_.size() >= kMaxNames)
-            names_.clear();  // tokens keep their own references
-        QString name(reinterpret_cast<const QChar*>(upper.data()), qsizetype(upper.size()));
-        const std::u16string_view key(reinterpret_cast<const char16_t*>(name.constData()), upper.size());
-        return names_.emplace(key, std::move(name)).first->second;
+        std::uint32_t hash = 2166136261u;  // FNV-1a
+        for (qsizetype k = 0; k < length; ++k)
+            hash = (hash ^ text[k]) * 16777619u;
+        if (2 * (used_ + 1) > slots_.size())
+            grow();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.name.isNull()) {
+                slot.hash = hash;
+                slot.name = QString(reinterpret_cast<const QChar*>(text), length);
+                ++used_;
+                return slot.name;
+            }
+            if (slot.hash == hash && slot.name.size() == length
+                && std::equal(text, text + length, reinterpret_cast<const char16_t*>(slot.name.constData())))
+                return slot.name;
+        }
     }
 
 private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        QString name;
+    };
     static constexpr std::size_t kMaxNames = 100000;
-    // The key views the text of its own value, which never changes or moves.
-    std::unordered_map<std::u16string_view, QString> names_;
+
+    void grow()
+    {
+        std::vector<Slot> old = std::exchange(slots_, {});
+        const bool full = used_ >= kMaxNames;
+        used_ = 0;
+        slots_.resize(old.empty() || full ? 1024 : old.size() * 2);
+        if (full)
+            return;  // past the limit the pool starts afresh: tokens keep their own references
+        const std::size_t mask = slots_.size() - 1;
+        for (Slot& s : old) {
+            if (s.name.isNull())
+                continue;
+            std::size_t i = s.hash & mask;
+            while (!slots_[i].name.isNull())
+                i = (i + 1) & mask;
+            slots_[i] = std::move(s);
+            ++used_;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
 };
 
 QString internUpperAscii(const QChar* begin, qsizetype length)
@@ -44,7 +82,7 @@ QString internUpperAscii(const QChar* begin, qsizetype length)
         const char16_t ch = begin[k].unicode();
         buffer[k] = ch >= u'a' && ch <= u'z' ? char16_t(ch - 32) : ch;
     }
-    return pool.intern(std::u16string_view(buffer, std::size_t(length)));
+    return pool.intern(buffer, length);
 }
 
 bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
