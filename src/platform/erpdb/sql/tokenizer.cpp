@@ -5,16 +5,40 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 namespace erp::erpdb::sql {
 namespace {
 
+// Where the pooled names keep their characters: blocks that live as long as the process, since
+// a name may be held by a statement cached on another thread long after its pool's thread ended.
+const char16_t* keepCharacters(const char16_t* text, std::size_t length)
+{
+    static std::mutex mutex;
+    static std::vector<std::unique_ptr<char16_t[]>> blocks;
+    static std::size_t lastSize = 0;
+    static std::size_t lastUsed = 0;
+    constexpr std::size_t kBlock = 16384;
+    const std::lock_guard lock(mutex);
+    if (lastSize - lastUsed < length) {
+        lastSize = std::max(kBlock, length);
+        lastUsed = 0;
+        blocks.push_back(std::make_unique<char16_t[]>(lastSize));
+    }
+    char16_t* kept = blocks.back().get() + lastUsed;
+    std::copy(text, text + length, kept);
+    lastUsed += length;
+    return kept;
+}
+
 // Statements repeat the same names (keywords, schemas, tables, columns, aliases): each distinct
-// upper-case spelling is made once per thread and shared by every token that has it, so a name
-// token allocates nothing and equal names share their text. An open-addressing table with a
-// power-of-two size: a lookup is a hash of the few characters and, mostly, one comparison.
+// upper-case spelling is kept once per thread and every token that has it refers to the kept
+// characters, so a name token allocates nothing and its copies count no references. An
+// open-addressing table with a power-of-two size: a lookup is a hash of the few characters and,
+// mostly, one comparison. Past kMaxNames distinct names a thread's new names are plain texts.
 class NamePool {
 public:
     QString intern(const char16_t* text, qsizetype length)
@@ -22,14 +46,18 @@ public:
         std::uint32_t hash = 2166136261u;  // FNV-1a
         for (qsizetype k = 0; k < length; ++k)
             hash = (hash ^ text[k]) * 16777619u;
-        if (2 * (used_ + 1) > slots_.size())
+        if (2 * (used_ + 1) > slots_.size()) {
+            if (used_ >= kMaxNames)
+                return QString(reinterpret_cast<const QChar*>(text), length);
             grow();
+        }
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
             if (slot.name.isNull()) {
                 slot.hash = hash;
-                slot.name = QString(reinterpret_cast<const QChar*>(text), length);
+                const char16_t* kept = keepCharacters(text, std::size_t(length));
+                slot.name = QString::fromRawData(reinterpret_cast<const QChar*>(kept), length);
                 ++used_;
                 return slot.name;
             }
@@ -44,16 +72,12 @@ private:
         std::uint32_t hash = 0;
         QString name;
     };
-    static constexpr std::size_t kMaxNames = 100000;
+    static constexpr std::size_t kMaxNames = 65536;
 
     void grow()
     {
         std::vector<Slot> old = std::exchange(slots_, {});
-        const bool full = used_ >= kMaxNames;
-        used_ = 0;
-        slots_.resize(old.empty() || full ? 1024 : old.size() * 2);
-        if (full)
-            return;  // past the limit the pool starts afresh: tokens keep their own references
+        slots_.resize(old.empty() ? 1024 : old.size() * 2);
         const std::size_t mask = slots_.size() - 1;
         for (Slot& s : old) {
             if (s.name.isNull())
@@ -62,7 +86,6 @@ private:
             while (!slots_[i].name.isNull())
                 i = (i + 1) & mask;
             slots_[i] = std::move(s);
-            ++used_;
         }
     }
 
