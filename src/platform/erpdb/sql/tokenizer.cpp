@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -259,34 +260,23 @@ private:
             t.text = s_.mid(start, i_ - start).toUpper();
             return;
         }
-        static const char* const two[] = {"||", "<>", "!=", "^=", "<=", ">=", ":=", "=>"};
-        static const std::vector<QString> twoTexts = [] {
-            std::vector<QString> v;
-            for (const char* sym : two) v.emplace_back(QLatin1String(sym));
-            return v;
-        }();
-        for (size_t k = 0; k < std::size(two); ++k) {
-            const char* sym = two[k];
-            if (c == QLatin1Char(sym[0]) && at(i_ + 1) == QLatin1Char(sym[1])) {
+        // Symbol texts refer to these constants: a symbol token allocates and counts nothing.
+        static constexpr char16_t kTwo[] = u"||<>!=^=<=>=:==>";
+        for (std::size_t k = 0; k + 1 < std::size(kTwo); k += 2) {
+            if (c == QChar(kTwo[k]) && at(i_ + 1) == QChar(kTwo[k + 1])) {
                 advance();
                 advance();
                 t.kind = TokenKind::Symbol;
-                t.text = twoTexts[k];
+                t.text = QString::fromRawData(reinterpret_cast<const QChar*>(kTwo + k), 2);
                 return;
             }
         }
-        static const QString singles = QStringLiteral("(),.;+-*/=<>%");
-        const int which = int(singles.indexOf(c));
-        if (which >= 0) {
-            // Shared texts: a symbol token allocates nothing.
-            static const std::vector<QString> texts = [] {
-                std::vector<QString> v;
-                for (const QChar ch : singles) v.emplace_back(ch);
-                return v;
-            }();
+        static constexpr char16_t kSingles[] = u"(),.;+-*/=<>%";
+        const char16_t* which = std::char_traits<char16_t>::find(kSingles, std::size(kSingles) - 1, c.unicode());
+        if (which) {
             advance();
             t.kind = TokenKind::Symbol;
-            t.text = texts[size_t(which)];
+            t.text = QString::fromRawData(reinterpret_cast<const QChar*>(which), 1);
             return;
         }
         fail(t, "ORA-00911", "invalid character");
