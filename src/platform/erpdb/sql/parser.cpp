@@ -3,25 +3,9 @@
 #include "platform/erpdb/engine_error.h"
 #include "token.h"
 
-#include <QSet>
 
 namespace erp::erpdb::sql {
 namespace {
-
-// Words that end an expression or a FROM item, so they are never taken as an alias.
-const QSet<QString>& reservedWords()
-{
-    static const QSet<QString> words = {
-        "FROM",   "WHERE", "GROUP",  "ORDER",  "UNION", "MINUS",  "INTERSECT", "HAVING",
-        "CONNECT", "START", "INTO",  "ON",     "JOIN",  "LEFT",   "RIGHT",     "FULL",
-        "INNER",  "CROSS", "AND",    "OR",     "NOT",   "THEN",   "ELSE",      "END",
-        "WHEN",   "AS",    "USING",  "FOR",    "SET",   "VALUES", "RETURNING", "LOOP",
-        "SELECT", "IS",    "IN",     "LIKE",   "BETWEEN", "WITH", "OUTER",     "NATURAL",
-        "ASC",    "DESC",  "NULLS",  "BY",     "DISTINCT", "ALL", "EXISTS",    "CASE",
-        "PRIOR",  "OVER",  "WITHIN", "KEEP",   "FETCH", "OFFSET", "ELSIF",     "BEGIN",
-        "DECLARE", "EXCEPTION", "IF", "WHILE", "NULL"};
-    return words;
-}
 
 class Parser {
 public:
@@ -170,7 +154,7 @@ private:
     {
         const Token& t = peek();
         if (t.kind == TokenKind::QuotedIdentifier) return true;
-        return t.kind == TokenKind::Identifier && !reservedWords().contains(t.text);
+        return t.kind == TokenKind::Identifier && !t.reserved;
     }
 
     // --- queries ------------------------------------------------------------------------
@@ -617,7 +601,7 @@ private:
             }
             if (t.text == QLatin1String("CAST") && peek(1).isSymbol("(")) return castExpr();
             if (t.text == QLatin1String("TRIM") && peek(1).isSymbol("(")) return trimExpr();
-            if (reservedWords().contains(t.text) && t.text != QLatin1String("PRIOR"))
+            if (t.reserved && t.text != QLatin1String("PRIOR"))
                 fail("ORA-00936", "missing expression");
             return nameOrCall();
         case TokenKind::QuotedIdentifier: return nameOrCall();

@@ -22,6 +22,8 @@ struct Token {
     int offset = 0;  // in UTF-16 code units from the start of the statement
     int line = 1;
     int column = 1;
+    // An identifier that ends an expression or a FROM item, so it is never taken as an alias.
+    bool reserved = false;
 
     // The parser asks this for every keyword it might meet: compared in place, stopping at the
     // first differing character, with no length count or conversion of t.

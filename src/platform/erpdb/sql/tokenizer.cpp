@@ -14,6 +14,22 @@
 namespace erp::erpdb::sql {
 namespace {
 
+// Words that end an expression or a FROM item, so they are never taken as an alias.
+bool isReservedWord(QStringView word)
+{
+    static constexpr std::u16string_view kWords[] = {
+        u"FROM",   u"WHERE", u"GROUP",  u"ORDER",  u"UNION", u"MINUS",  u"INTERSECT", u"HAVING",
+        u"CONNECT", u"START", u"INTO",  u"ON",     u"JOIN",  u"LEFT",   u"RIGHT",     u"FULL",
+        u"INNER",  u"CROSS", u"AND",    u"OR",     u"NOT",   u"THEN",   u"ELSE",      u"END",
+        u"WHEN",   u"AS",    u"USING",  u"FOR",    u"SET",   u"VALUES", u"RETURNING", u"LOOP",
+        u"SELECT", u"IS",    u"IN",     u"LIKE",   u"BETWEEN", u"WITH", u"OUTER",     u"NATURAL",
+        u"ASC",    u"DESC",  u"NULLS",  u"BY",     u"DISTINCT", u"ALL", u"EXISTS",    u"CASE",
+        u"PRIOR",  u"OVER",  u"WITHIN", u"KEEP",   u"FETCH", u"OFFSET", u"ELSIF",     u"BEGIN",
+        u"DECLARE", u"EXCEPTION", u"IF", u"WHILE", u"NULL"};
+    const std::u16string_view w(word.utf16(), std::size_t(word.size()));
+    return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
 // Where the pooled names keep their characters: blocks that live as long as the process, since
 // a name may be held by a statement cached on another thread long after its pool's thread ended.
 const char16_t* keepCharacters(const char16_t* text, std::size_t length)
@@ -40,30 +56,38 @@ const char16_t* keepCharacters(const char16_t* text, std::size_t length)
 // characters, so a name token allocates nothing and its copies count no references. An
 // open-addressing table with a power-of-two size: a lookup is a hash of the few characters and,
 // mostly, one comparison. Past kMaxNames distinct names a thread's new names are plain texts.
+struct PooledName {
+    QString name;
+    bool reserved = false;
+};
+
 class NamePool {
 public:
-    QString intern(const char16_t* text, qsizetype length)
+    PooledName intern(const char16_t* text, qsizetype length)
     {
         std::uint32_t hash = 2166136261u;  // FNV-1a
         for (qsizetype k = 0; k < length; ++k)
             hash = (hash ^ text[k]) * 16777619u;
         if (2 * (used_ + 1) > slots_.size()) {
-            if (used_ >= kMaxNames)
-                return QString(reinterpret_cast<const QChar*>(text), length);
+            if (used_ >= kMaxNames) {
+                const QStringView word(text, length);
+                return {word.toString(), isReservedWord(word)};
+            }
             grow();
         }
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
-            if (slot.name.isNull()) {
+            if (slot.name.name.isNull()) {
                 slot.hash = hash;
                 const char16_t* kept = keepCharacters(text, std::size_t(length));
-                slot.name = QString::fromRawData(reinterpret_cast<const QChar*>(kept), length);
+                slot.name.name = QString::fromRawData(reinterpret_cast<const QChar*>(kept), length);
+                slot.name.reserved = isReservedWord(QStringView(kept, length));
                 ++used_;
                 return slot.name;
             }
-            if (slot.hash == hash && slot.name.size() == length
-                && std::equal(text, text + length, reinterpret_cast<const char16_t*>(slot.name.constData())))
+            if (slot.hash == hash && slot.name.name.size() == length
+                && std::equal(text, text + length, reinterpret_cast<const char16_t*>(slot.name.name.constData())))
                 return slot.name;
         }
     }
@@ -71,7 +95,7 @@ public:
 private:
     struct Slot {
         std::uint32_t hash = 0;
-        QString name;
+        PooledName name;
     };
     static constexpr std::size_t kMaxNames = 65536;
 
@@ -81,10 +105,10 @@ private:
         slots_.resize(old.empty() ? 1024 : old.size() * 2);
         const std::size_t mask = slots_.size() - 1;
         for (Slot& s : old) {
-            if (s.name.isNull())
+            if (s.name.name.isNull())
                 continue;
             std::size_t i = s.hash & mask;
-            while (!slots_[i].name.isNull())
+            while (!slots_[i].name.name.isNull())
                 i = (i + 1) & mask;
             slots_[i] = std::move(s);
         }
@@ -94,13 +118,13 @@ private:
     std::size_t used_ = 0;
 };
 
-QString internUpperAscii(const QChar* begin, qsizetype length)
+PooledName internUpperAscii(const QChar* begin, qsizetype length)
 {
     thread_local NamePool pool;
     char16_t buffer[128];
     if (length > qsizetype(std::size(buffer))) {
-        QString text(begin, length);
-        return text.toUpper();
+        const QString text = QString(begin, length).toUpper();
+        return {text, isReservedWord(text)};
     }
     for (qsizetype k = 0; k < length; ++k) {
         const char16_t ch = begin[k].unicode();
@@ -194,9 +218,12 @@ private:
             t.kind = TokenKind::Identifier;
             if (ascii) {
                 // No Unicode tables for the common case.
-                t.text = internUpperAscii(s_.constData() + start, i_ - start);
+                PooledName name = internUpperAscii(s_.constData() + start, i_ - start);
+                t.text = std::move(name.name);
+                t.reserved = name.reserved;
             } else {
                 t.text = s_.mid(start, i_ - start).toUpper();
+                t.reserved = isReservedWord(t.text);
             }
             return;
         }
