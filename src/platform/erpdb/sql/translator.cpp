@@ -262,7 +262,11 @@ QString TranslatorImpl::select(const Select& s, Scope& scope, std::vector<Column
         if (!item.alias.isEmpty()) c.name = item.alias;
         else if (item.expr->kind == ExprKind::Name && !item.expr->hasParens) c.name = item.expr->parts.last();
         else c.name = item.heading;
-        items << e.sql + QLatin1String(" AS ") + quoteIdentifier(c.name);
+        QString term = std::move(e.sql);
+        term.reserve(term.size() + c.name.size() + 6);
+        term += QLatin1String(" AS ");
+        appendQuoted(term, c.name, QLatin1Char('"'));
+        items << term;
         columns.push_back(c);
     }
     scope.rownumAllowed = false;
@@ -412,13 +416,18 @@ std::optional<Emitted> TranslatorImpl::column(const QStringList& parts, Scope& s
         }
     }
     if (!found) return std::nullopt;
-    if (found->columnPrefix.isEmpty())
-        found->columnPrefix = quoteIdentifier(found->alias) + QLatin1Char('.');
+    if (found->columnSql.empty())
+        found->columnSql.resize(found->columns.size());
+    QString& reference = found->columnSql[std::size_t(info - found->columns.data())];
+    if (reference.isNull()) {
+        reference.reserve(found->alias.size() + col.size() + 5);
+        appendQuoted(reference, found->alias, QLatin1Char('"'));
+        reference += QLatin1Char('.');
+        appendQuoted(reference, col, QLatin1Char('"'));
+    }
     Emitted e;
-    e.sql.reserve(found->columnPrefix.size() + col.size() + 2);
-    e.sql += found->columnPrefix;
-    appendQuoted(e.sql, col, QLatin1Char('"'));
-    e.column = e.sql;
+    e.sql = reference;
+    e.column = reference;
     e.type = *info;
     e.type.name = col;
     return e;

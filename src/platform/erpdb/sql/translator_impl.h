@@ -18,8 +18,9 @@ struct Source {
     bool isDual = false;
     QString subquerySql;  // a sub-query's SQLite text
     std::vector<ColumnInfo> columns;
-    // The quoted alias and the dot before a column, made once for all the column references.
-    mutable QString columnPrefix;
+    // Each column's reference in SQL ("alias"."COLUMN"), made at its first use: statements name
+    // the same columns again and again.
+    mutable std::vector<QString> columnSql;
 };
 
 struct Scope {
