@@ -133,6 +133,16 @@ PooledName internUpperAscii(const QChar* begin, qsizetype length)
     return pool.intern(buffer, length);
 }
 
+// Texts over the pieces of a constant, each `width` characters long.
+template <std::size_t N>
+std::vector<QString> rawTexts(const char16_t (&characters)[N], qsizetype width)
+{
+    std::vector<QString> texts;
+    for (std::size_t k = 0; k + std::size_t(width) < N; k += std::size_t(width))
+        texts.push_back(QString::fromRawData(reinterpret_cast<const QChar*>(characters + k), width));
+    return texts;
+}
+
 bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool isIdentPart(QChar c)
 {
@@ -289,21 +299,23 @@ private:
         }
         // Symbol texts refer to these constants: a symbol token allocates and counts nothing.
         static constexpr char16_t kTwo[] = u"||<>!=^=<=>=:==>";
+        static constexpr char16_t kSingles[] = u"(),.;+-*/=<>%";
+        static const std::vector<QString> twoTexts = rawTexts(kTwo, 2);
+        static const std::vector<QString> singleTexts = rawTexts(kSingles, 1);
         for (std::size_t k = 0; k + 1 < std::size(kTwo); k += 2) {
             if (c == QChar(kTwo[k]) && at(i_ + 1) == QChar(kTwo[k + 1])) {
                 advance();
                 advance();
                 t.kind = TokenKind::Symbol;
-                t.text = QString::fromRawData(reinterpret_cast<const QChar*>(kTwo + k), 2);
+                t.text = twoTexts[k / 2];
                 return;
             }
         }
-        static constexpr char16_t kSingles[] = u"(),.;+-*/=<>%";
         const char16_t* which = std::char_traits<char16_t>::find(kSingles, std::size(kSingles) - 1, c.unicode());
         if (which) {
             advance();
             t.kind = TokenKind::Symbol;
-            t.text = QString::fromRawData(reinterpret_cast<const QChar*>(which), 1);
+            t.text = singleTexts[std::size_t(which - kSingles)];
             return;
         }
         fail(t, "ORA-00911", "invalid character");
