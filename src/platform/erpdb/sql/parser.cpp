@@ -143,7 +143,9 @@ private:
     }
     QStringList dottedName()
     {
-        QStringList parts{identifier()};
+        QStringList parts;
+        parts.reserve(2);  // most names are a column or an alias and a column
+        parts.append(identifier());
         while (peek().isSymbol(".") && isIdentifier(peek(1))) {
             next();
             parts << next().text;
@@ -693,7 +695,7 @@ private:
         if (peek().isSymbol("(") && !(peek(1).isSymbol("+") && peek(2).isSymbol(")"))) {
             next();
             auto e = make(ExprKind::Call, p);
-            e->parts = parts;
+            e->parts = std::move(parts);
             e->hasParens = true;
             if (!peek().isSymbol(")")) {
                 if (acceptWord("DISTINCT")) e->distinct = true;
@@ -739,7 +741,7 @@ private:
             return finish(std::move(e));
         }
         auto e = make(ExprKind::Name, p);
-        e->parts = parts;
+        e->parts = std::move(parts);
         if (peek().isSymbol("(") && peek(1).isSymbol("+") && peek(2).isSymbol(")")) {
             next();
             next();
