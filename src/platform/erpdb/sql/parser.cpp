@@ -394,6 +394,7 @@ private:
     {
         auto e = make(ExprKind::Binary, l->pos);
         e->text = op;
+        e->args.reserve(2);
         e->args.push_back(std::move(l));
         e->args.push_back(std::move(r));
         return finish(std::move(e));
@@ -475,6 +476,7 @@ private:
             if (acceptWord("BETWEEN")) {
                 auto e = make(ExprKind::Between, l->pos);
                 e->negated = negated;
+                e->args.reserve(3);
                 e->args.push_back(std::move(l));
                 e->args.push_back(concatExpr());
                 expectWord("AND");
@@ -494,6 +496,7 @@ private:
                 } else {
                     auto e = make(ExprKind::InList, l->pos);
                     e->negated = negated;
+                    e->args.reserve(4);
                     e->args.push_back(std::move(l));
                     do {
                         e->args.push_back(expr());
@@ -698,6 +701,7 @@ private:
             e->parts = std::move(parts);
             e->hasParens = true;
             if (!peek().isSymbol(")")) {
+                e->args.reserve(4);  // most calls take up to four arguments
                 if (acceptWord("DISTINCT")) e->distinct = true;
                 else acceptWord("ALL");
                 do {

@@ -258,6 +258,15 @@ private:
         }
         if (c == QLatin1Char('\'')) {
             advance();
+            // Most literals hold no doubled quote: taken whole from the text.
+            const qsizetype close = s_.indexOf(QLatin1Char('\''), i_);
+            if (close >= 0 && at(int(close) + 1) != QLatin1Char('\'')) {
+                const int start = i_;
+                while (i_ <= int(close)) advance();
+                t.kind = TokenKind::String;
+                t.text = s_.mid(start, int(close) - start);
+                return;
+            }
             QString value;
             for (;;) {
                 if (i_ >= s_.size()) fail(t, "ORA-01756", "quoted string not properly terminated");
