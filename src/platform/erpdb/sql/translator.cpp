@@ -447,7 +447,7 @@ Emitted TranslatorImpl::name(const Expr& e, Scope& scope)
             }
     }
     for (Scope* sc = &scope; sc; sc = sc->parent)
-        if (auto c = column(parts, *sc, e.pos)) return *c;
+        if (auto c = column(parts, *sc, e.pos)) return std::move(*c);
     if (vars_) {
         if (auto v = vars_->find(parts)) {
             Emitted out;
@@ -582,7 +582,7 @@ Emitted TranslatorImpl::expr(const Expr& e, Scope& scope)
 {
     // A settled predicate is still translated whole, so that it fails and numbers its binds
     // as it does unsettled; its SQL is then the constant.
-    if (e.kind != ExprKind::Call && e.kind != ExprKind::Case) {
+    if (facts_ && e.kind != ExprKind::Call && e.kind != ExprKind::Case) {
         if (const auto d = decided(e)) {
             plain(e, scope);
             return truthConstant(*d == kTrue ? Truth::True : *d == kFalse ? Truth::False : Truth::Unknown);
