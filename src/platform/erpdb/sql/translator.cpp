@@ -234,7 +234,12 @@ QString TranslatorImpl::select(const Select& s, Scope& scope, std::vector<Column
     const bool savedAggregate = aggregateSeen_;
     aggregateSeen_ = false;
 
-    QStringList items;
+    // The select list, written as it is translated.
+    QString items;
+    auto addItem = [&items](const QString& term) {
+        if (!items.isEmpty()) items += QLatin1String(", ");
+        items += term;
+    };
     scope.rownumAllowed = true;
     for (const SelectItem& item : s.items) {
         if (item.star) {
@@ -249,8 +254,8 @@ QString TranslatorImpl::select(const Select& s, Scope& scope, std::vector<Column
                 if (src.isDual && item.starOf.isEmpty() && scope.sources.size() > 1) continue;
                 any = true;
                 for (const ColumnInfo& c : src.columns) {
-                    items << quoteIdentifier(src.alias) + QLatin1Char('.') + quoteIdentifier(c.name)
-                                 + QLatin1String(" AS ") + quoteIdentifier(c.name);
+                    addItem(quoteIdentifier(src.alias) + QLatin1Char('.') + quoteIdentifier(c.name)
+                            + QLatin1String(" AS ") + quoteIdentifier(c.name));
                     columns.push_back(c);
                 }
             }
@@ -262,18 +267,17 @@ QString TranslatorImpl::select(const Select& s, Scope& scope, std::vector<Column
         if (!item.alias.isEmpty()) c.name = item.alias;
         else if (item.expr->kind == ExprKind::Name && !item.expr->hasParens) c.name = item.expr->parts.last();
         else c.name = item.heading;
-        QString term = std::move(e.sql);
-        term.reserve(term.size() + c.name.size() + 6);
-        term += QLatin1String(" AS ");
-        appendQuoted(term, c.name, QLatin1Char('"'));
-        items << term;
+        if (!items.isEmpty()) items += QLatin1String(", ");
+        items += e.sql;
+        items += QLatin1String(" AS ");
+        appendQuoted(items, c.name, QLatin1Char('"'));
         columns.push_back(c);
     }
     scope.rownumAllowed = false;
 
     QString sql = QLatin1String("SELECT ");
     if (s.distinct) sql += QLatin1String("DISTINCT ");
-    sql += items.join(QLatin1String(", "));
+    sql += items;
     if (!from.isEmpty()) sql += QLatin1String(" FROM ") + from;
     QStringList whereParts;
     bool never = false;
