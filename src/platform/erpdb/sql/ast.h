@@ -17,6 +17,7 @@ namespace erp::erpdb::sql {
 struct Query;
 struct Expr;
 using ExprPtr = std::unique_ptr<Expr>;
+using ExprList = std::vector<ExprPtr, NodeAllocator<ExprPtr>>;
 
 struct Pos {
     int offset = 0;
@@ -61,7 +62,7 @@ struct Expr : PooledNode<Expr> {
     ExprKind kind = ExprKind::Null;
     QString text;
     QStringList parts;
-    std::vector<ExprPtr> args;
+    ExprList args;
     std::unique_ptr<Query> query;
     bool negated = false;
     bool distinct = false;
@@ -71,7 +72,7 @@ struct Expr : PooledNode<Expr> {
     bool hasParens = false;   // a Call written with parentheses
     bool analytic = false;    // OVER (...)
     bool withinGroup = false; // LISTAGG ... WITHIN GROUP (ORDER BY ...)
-    std::vector<ExprPtr> partitionBy;
+    ExprList partitionBy;
     std::vector<OrderItem> orderBy;  // of OVER or WITHIN GROUP
     TypeSpec castType;
     Pos pos;
@@ -104,7 +105,7 @@ struct Select {
     std::vector<SelectItem> items;
     std::vector<TableRef> from;
     ExprPtr where;
-    std::vector<ExprPtr> groupBy;
+    ExprList groupBy;
     ExprPtr having;
     QStringList into;  // SELECT ... INTO inside blocks
     Pos pos;
@@ -122,7 +123,7 @@ struct InsertStmt {
     QStringList table;
     QString alias;
     QStringList columns;
-    std::vector<ExprPtr> values;
+    ExprList values;
     std::unique_ptr<Query> query;
     Pos tablePos;
 };

@@ -18,4 +18,18 @@ struct PooledNode {
     static void operator delete(void* node, std::size_t size) noexcept { releaseNode(node, size); }
 };
 
+// The same storage for the lists inside a node (operands, arguments), which are as short-lived.
+template <class T>
+struct NodeAllocator {
+    using value_type = T;
+    NodeAllocator() = default;
+    template <class U>
+    NodeAllocator(const NodeAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n) { return static_cast<T*>(allocateNode(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { releaseNode(p, n * sizeof(T)); }
+    friend bool operator==(const NodeAllocator&, const NodeAllocator&) { return true; }
+};
+
 }  // namespace erp::erpdb::sql
