@@ -111,7 +111,7 @@ Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
         if (argc < min) fail(e.pos, "ORA-00938", QStringLiteral("not enough arguments for function %1").arg(name));
         if (argc > max) fail(e.pos, "ORA-00939", QStringLiteral("too many arguments for function %1").arg(name));
     };
-    auto args = [&](std::vector<Emitted>& out) {
+    auto args = [&](EmittedList& out) {
         QString list;
         out.reserve(e.args.size());
         for (const auto& a : e.args) {
@@ -125,7 +125,7 @@ Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
     if (e.parts.size() == 1) {
         if (isAggregateName(name) || name == QLatin1String("ROW_NUMBER") || name == QLatin1String("RANK")
             || name == QLatin1String("DENSE_RANK")) {
-            std::vector<Emitted> a;
+            EmittedList a;
             QString inner;
             if (name == QLatin1String("LISTAGG")) {
                 needArgs(1, 2);
@@ -176,7 +176,7 @@ Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
         if (name == QLatin1String("DECODE")) return decode(e, scope);
         if (name == QLatin1String("NVL")) {
             needArgs(2, 2);
-            std::vector<Emitted> a;
+            EmittedList a;
             args(a);
             ColumnInfo type = a[0].type.type != DbType::Unknown ? a[0].type : a[1].type;
             QString second = a[1].sql;
@@ -192,7 +192,7 @@ Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
         }
         if (name == QLatin1String("NVL2")) {
             needArgs(3, 3);
-            std::vector<Emitted> a;
+            EmittedList a;
             args(a);
             ColumnInfo type = a[1].type.type != DbType::Unknown ? a[1].type : a[2].type;
             type.name.clear();
@@ -204,7 +204,7 @@ Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
         }
         if (name == QLatin1String("TO_CHAR")) {
             needArgs(1, 3);
-            std::vector<Emitted> a;
+            EmittedList a;
             args(a);
             const DbType t = a[0].type.type;
             if (t == DbType::Date) {
@@ -220,7 +220,7 @@ Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
         }
         if (name == QLatin1String("TRUNC")) {
             needArgs(1, 2);
-            std::vector<Emitted> a;
+            EmittedList a;
             const QString list = args(a);
             if (a[0].type.type == DbType::Date)
                 return Emitted{QLatin1String("erpdb_trunc_date(") + list + QLatin1Char(')'), dateType()};
@@ -229,7 +229,7 @@ Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
         for (const Simple& s : kSimple) {
             if (name != QLatin1String(s.oracle)) continue;
             needArgs(s.min, s.max);
-            std::vector<Emitted> a;
+            EmittedList a;
             const QString list = args(a);
             ColumnInfo type;
             if (s.result == DbType::Unknown) {
@@ -253,7 +253,7 @@ Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
     if (argc < r->minArgs || argc > r->maxArgs)
         fail(e.pos, "ORA-06553", QStringLiteral("PLS-306: wrong number or types of arguments in call to '%1'").arg(name));
     if (e.analytic || e.distinct) fail(e.pos, "ORA-00904", QStringLiteral("\"%1\": invalid identifier").arg(name));
-    std::vector<Emitted> a;
+    EmittedList a;
     const QString list = args(a);
     ColumnInfo type;
     type.type = r->resultType;

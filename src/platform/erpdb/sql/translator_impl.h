@@ -46,6 +46,9 @@ struct Emitted {
     bool literal = false;       // a text literal: its sql is the quoted text
 };
 
+// The translations of a call's arguments: short-lived, so kept in the node pool.
+using EmittedList = std::vector<Emitted, NodeAllocator<Emitted>>;
+
 struct EmittedQuery {
     QString sql;
     std::vector<ColumnInfo> columns;
@@ -98,7 +101,7 @@ private:
     struct DecodeParts {
         QString subject;                  // converted to the first search value's type
         QStringList searches;             // converted likewise
-        std::vector<Emitted> results;     // empty unless asked for
+        EmittedList results;     // empty unless asked for
         std::optional<Emitted> otherwise;
         ColumnInfo type;
     };
