@@ -61,13 +61,17 @@ struct PooledName {
     bool reserved = false;
 };
 
+// FNV-1a over a name's characters, taken one by one as the name is read.
+struct NameHash {
+    std::uint32_t value = 2166136261u;
+    void add(char16_t c) { value = (value ^ c) * 16777619u; }
+};
+
 class NamePool {
 public:
-    PooledName intern(const char16_t* text, qsizetype length)
+    // text: the upper-case name; hash: its NameHash.
+    PooledName intern(const char16_t* text, qsizetype length, std::uint32_t hash)
     {
-        std::uint32_t hash = 2166136261u;  // FNV-1a
-        for (qsizetype k = 0; k < length; ++k)
-            hash = (hash ^ text[k]) * 16777619u;
         if (2 * (used_ + 1) > slots_.size()) {
             if (used_ >= kMaxNames) {
                 const QStringView word(text, length);
@@ -118,19 +122,10 @@ private:
     std::size_t used_ = 0;
 };
 
-PooledName internUpperAscii(const QChar* begin, qsizetype length)
+NamePool& namePool()
 {
     thread_local NamePool pool;
-    char16_t buffer[128];
-    if (length > qsizetype(std::size(buffer))) {
-        const QString text = QString(begin, length).toUpper();
-        return {text, isReservedWord(text)};
-    }
-    for (qsizetype k = 0; k < length; ++k) {
-        const char16_t ch = begin[k].unicode();
-        buffer[k] = ch >= u'a' && ch <= u'z' ? char16_t(ch - 32) : ch;
-    }
-    return pool.intern(buffer, length);
+    return pool;
 }
 
 // Texts over the pieces of a constant, each `width` characters long.
@@ -219,16 +214,31 @@ private:
     {
         const QChar c = s_[i_];
         if (isIdentStart(c)) {
+            // One pass over an ASCII name reads, upper-cases and hashes it, with no Unicode
+            // tables; other names take the general way.
             const int start = i_;
+            const QChar* text = s_.constData();
+            const int n = int(s_.size());
+            char16_t upper[128];
+            NameHash hash;
             bool ascii = true;
-            while (i_ < s_.size() && isIdentPart(s_[i_])) {
-                ascii = ascii && s_[i_].unicode() < 128;
-                ++i_;  // identifiers hold no line breaks
+            int k = i_;
+            for (; k < n; ++k) {  // identifiers hold no line breaks
+                const char16_t ch = text[k].unicode();
+                if (ch >= 128) {
+                    if (!isIdentPart(text[k])) break;
+                    ascii = false;
+                    continue;
+                }
+                if (!isIdentPart(text[k])) break;
+                const char16_t u = ch >= u'a' && ch <= u'z' ? char16_t(ch - 32) : ch;
+                if (k - start < int(std::size(upper))) upper[k - start] = u;
+                hash.add(u);
             }
+            i_ = k;
             t.kind = TokenKind::Identifier;
-            if (ascii) {
-                // No Unicode tables for the common case.
-                PooledName name = internUpperAscii(s_.constData() + start, i_ - start);
+            if (ascii && i_ - start <= int(std::size(upper))) {
+                PooledName name = namePool().intern(upper, i_ - start, hash.value);
                 t.text = std::move(name.name);
                 t.reserved = name.reserved;
             } else {
