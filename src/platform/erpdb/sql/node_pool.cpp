@@ -13,6 +13,10 @@ constexpr std::size_t kLargest = 1024;
 // A thread keeps at most this many free nodes of one size (a large statement's worth).
 constexpr std::size_t kKeptPerSize = 8192;
 
+// Set when this thread's pool is gone: nodes freed later in the thread's end (a statement held
+// by a static cache, say) go straight back to the general allocator.
+thread_local bool poolGone = false;
+
 struct FreeNode {
     FreeNode* next;
 };
@@ -29,6 +33,7 @@ public:
     ThreadPool& operator=(const ThreadPool&) = delete;
     ~ThreadPool()
     {
+        poolGone = true;
         for (FreeList& list : lists_)
             while (FreeNode* n = list.head) {
                 list.head = n->next;
@@ -77,7 +82,7 @@ ThreadPool& threadPool()
 
 void* allocateNode(std::size_t size)
 {
-    if (size > kLargest)
+    if (size > kLargest || poolGone)
         return ::operator new(size);
     return threadPool().allocate(size);
 }
@@ -86,7 +91,7 @@ void releaseNode(void* node, std::size_t size) noexcept
 {
     if (!node)
         return;
-    if (size > kLargest) {
+    if (size > kLargest || poolGone) {
         ::operator delete(node);
         return;
     }
