@@ -82,8 +82,8 @@ TEST_F(ItemsTest, AddChangeAndDeleteReachTheItemsAndTheOrderTotal)
         e.B_Altera->click();
         EXPECT_EQ(itemGravado(ordem.numero, QStringLiteral("VALOR_TOTAL")), QStringList{QStringLiteral("42")});
         EXPECT_DOUBLE_EQ(campo("VALOR_TOTAL").asFloat(), 42);
-        // The change saved the order first, with the total of the moment.
-        EXPECT_EQ(gravado(ordem.numero, QStringLiteral("VALOR_TOTAL")), QStringLiteral("31,5"));
+        // The stored order total follows the stored items.
+        EXPECT_EQ(gravado(ordem.numero, QStringLiteral("VALOR_TOTAL")), QStringLiteral("42"));
 
         boxes.expect(MsgResult::Yes, QStringLiteral("Deseja excluir registro?"));
         e.B_Exclui->click();
@@ -91,6 +91,28 @@ TEST_F(ItemsTest, AddChangeAndDeleteReachTheItemsAndTheOrderTotal)
         // An order without items computes no totals: its total stays as it was.
         EXPECT_DOUBLE_EQ(campo("VALOR_TOTAL").asFloat(), 42);
     });
+}
+
+// "Sair" cancels the order row: the total that followed the last item action must already be
+// stored, or the order would keep a total its items no longer add up to.
+TEST_F(ItemsTest, LeavingAfterAnItemActionKeepsTheTotalOfTheStoredItems)
+{
+    const int categoria = estoque();
+    const int material = fx.material({});
+    const auto ordem = fx.order({.categoria = categoria, .items = {{.quantidade = 2, .valorUnitario = 10}}});
+    altera(ordem.numero, [&](Editor& e) {
+        adiciona(e, material, QStringLiteral("3"), QStringLiteral("27,775"));
+        e.B_Sair->click();
+    });
+    EXPECT_EQ(gravado(ordem.numero, QStringLiteral("VALOR_TOTAL")), QStringLiteral("103,33"));
+
+    altera(ordem.numero, [&](Editor& e) {
+        ASSERT_TRUE(e.Q_ItemCompra->locate(QStringLiteral("CODIGO_MATERIAL"), {Variant(double(material))}));
+        boxes.expect(MsgResult::Yes, QStringLiteral("Deseja excluir registro?"));
+        e.B_Exclui->click();
+        e.B_Sair->click();
+    });
+    EXPECT_EQ(gravado(ordem.numero, QStringLiteral("VALOR_TOTAL")), QStringLiteral("20"));
 }
 
 TEST_F(ItemsTest, TheChildMenuAndADoubleClickActOnTheItems)

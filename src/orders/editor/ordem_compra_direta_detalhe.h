@@ -263,8 +263,10 @@ private:
     void preparaSituacao();
     void reabreParcelas();
     void abreDivergencias();
-    // Runs one item action, then the totals, also when the action failed.
+    // Runs one item action, then the totals, also when the action failed; after a successful
+    // one the order's new total is stored with the items.
     void acaoItem(const std::function<void()>& acao);
+    void gravaTotal();
     void verificaRastreabilidade(erp::Query& item);
     void verificaRegrasAlcada(erp::Query& item);
     // Closing and reopening; fechaOrdem is false when the save checks refused.

@@ -78,6 +78,22 @@ void TF_OrdemCompraDiretaDetalhe::acaoItem(const std::function<void()>& acao)
         throw;
     }
     AtualizaTotais();
+    gravaTotal();
+}
+
+void TF_OrdemCompraDiretaDetalhe::gravaTotal()
+{
+    // The action stored the items; the order's total that follows them is stored too, or
+    // leaving the window now ("Sair" cancels the order row) would keep a total the stored items
+    // no longer add up to.
+    erp::Query& q = ordem();
+    if (!erp::isEditing(q.state()))
+        return;
+    const erp::Field& total = q.fieldByName(QStringLiteral("VALOR_TOTAL"));
+    const erp::Variant gravado = total.oldValue();
+    if (!gravado.isNull() && !total.isNull() && gravado.toDouble() == total.asFloat())
+        return;
+    gravaOrdem();
 }
 
 void TF_OrdemCompraDiretaDetalhe::B_AdicionaClick(QObject*)
