@@ -4,7 +4,7 @@
 //   BM_AddItem_Editor     - the click: the order row saved, the item editor opened with its
 //                           defaults, the item checked and saved, the items and totals re-read
 //                           and repainted (the buyer's typing in the item editor is not timed)
-//   BM_AddItem_RawSqlite  - the same 15 statements hand-written for SQLite: the lower bound
+//   BM_AddItem_RawSqlite  - the same 18 statements hand-written for SQLite: the lower bound
 //
 // The order grows by one item each iteration; the counters give its size at the start and end.
 
@@ -198,10 +198,17 @@ BENCHMARK(BM_AddItem_Editor)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 // The statements one add runs, hand-written for SQLite on the stored tables. ?1 and ?2 are the
 // order's year and number throughout.
+// The order row saved before the action, with nothing to write.
+const char* const kRawSaveUnchangedOrder[] = {
+    "BEGIN",
+    "SELECT julianday('now')",
+    "COMMIT",
+};
+// The order's new total stored after the items.
 const char* const kRawSaveOrder[] = {
     "BEGIN",
     "SELECT julianday('now')",
-    "UPDATE \"TAURA_MAT.ORDEM_COMPRA\" SET VALOR_TOTAL = ?3 WHERE ANO_ORDEM_COMPRA = ?1 AND NUMERO_ORDEM_COMPRA = ?2",
+    "UPDATE \"TAURA_MAT.ORDEM_COMPRA\" SET VALOR_TOTAL = ?3 / 100.0 WHERE ANO_ORDEM_COMPRA = ?1 AND NUMERO_ORDEM_COMPRA = ?2",
     "COMMIT",
 };
 const char* const kRawOpenItemEditor[] = {
@@ -314,6 +321,7 @@ void BM_AddItem_RawSqlite(benchmark::State& state)
             prepared.push_back(raw.prepare(sql));
         return prepared;
     };
+    const auto saveUnchangedOrder = prepareAll(kRawSaveUnchangedOrder);
     const auto saveOrder = prepareAll(kRawSaveOrder);
     const auto openItemEditor = prepareAll(kRawOpenItemEditor);
     const auto saveItem = prepareAll(kRawSaveItem);
@@ -329,8 +337,8 @@ void BM_AddItem_RawSqlite(benchmark::State& state)
         }
         const int material = s.livres.back();
         s.livres.pop_back();
-        for (sqlite3_stmt* st : saveOrder)
-            RawDatabase::run(st, {ano, numero, total});
+        for (sqlite3_stmt* st : saveUnchangedOrder)
+            RawDatabase::run(st, {});
         RawDatabase::run(openItemEditor[0], {});
         const std::int64_t id = RawDatabase::run(openItemEditor[1], {});
         RawDatabase::run(openItemEditor[2], {});
@@ -348,7 +356,9 @@ void BM_AddItem_RawSqlite(benchmark::State& state)
             sqlite3_reset(items);
             rows = n;
         }
-        total = rows;
+        total += 8333;  // the added item's 83.33, in cents (?3 / 100)
+        for (sqlite3_stmt* st : saveOrder)
+            RawDatabase::run(st, {ano, numero, total});
     }
     state.counters["items_at_end"] = double(rows);
 }
