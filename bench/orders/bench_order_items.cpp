@@ -126,6 +126,17 @@ struct OrderSession {
         erp::lookup::destroyLookupDialogs();
         Global_Library = nullptr;
     }
+    // A material not in the order yet, for the next item; 0 (the run marked failed) when none is left.
+    int proximoMaterial(benchmark::State& state)
+    {
+        if (livres.empty()) {
+            state.SkipWithError("no material left to add");
+            return 0;
+        }
+        const int material = livres.back();
+        livres.pop_back();
+        return material;
+    }
     OrderSession(const OrderSession&) = delete;
     OrderSession& operator=(const OrderSession&) = delete;
 };
@@ -159,12 +170,9 @@ void BM_AddItem_Editor(benchmark::State& state)
         auto& editor = static_cast<TF_OrdemCompraDiretaDetalhe&>(w);
         itensNoInicio = editor.cxGridItem->dataRowCount();
         for (auto _ : state) {
-            if (s.livres.empty()) {
-                state.SkipWithError("no material left to add");
+            const int material = s.proximoMaterial(state);
+            if (material == 0)
                 break;
-            }
-            const int material = s.livres.back();
-            s.livres.pop_back();
             modals.on(QStringLiteral("TF_OrdemCompraDiretaDetalheItem"), [&](QDialog& janela) {
                 state.PauseTiming();
                 statements += std::int64_t(recorder.statements().size());
@@ -331,12 +339,9 @@ void BM_AddItem_RawSqlite(benchmark::State& state)
     std::int64_t rows = 0;
     std::int64_t total = 0;
     for (auto _ : state) {
-        if (s.livres.empty()) {
-            state.SkipWithError("no material left to add");
+        const int material = s.proximoMaterial(state);
+        if (material == 0)
             break;
-        }
-        const int material = s.livres.back();
-        s.livres.pop_back();
         for (sqlite3_stmt* st : saveUnchangedOrder)
             RawDatabase::run(st, {});
         RawDatabase::run(openItemEditor[0], {});
