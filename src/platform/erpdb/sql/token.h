@@ -25,15 +25,20 @@ struct Token {
     // An identifier that ends an expression or a FROM item, so it is never taken as an alias.
     bool reserved = false;
 
-    // The parser asks this for every keyword it might meet: compared in place, stopping at the
-    // first differing character, with no length count or conversion of t.
+    // The parser asks this for every keyword it might meet: the kind and the first character
+    // turn most away at once, and the rest is compared in place, with no length count or
+    // conversion of t.
     bool is(TokenKind k, const char* t) const
     {
-        if (kind != k)
+        if (kind != k || text.isEmpty() || text.front().unicode() != char16_t(static_cast<unsigned char>(t[0])))
             return false;
+        return restIs(t);
+    }
+    bool restIs(const char* t) const
+    {
         const QChar* p = text.constData();
         const qsizetype n = text.size();
-        for (qsizetype i = 0; i < n; ++i)
+        for (qsizetype i = 1; i < n; ++i)
             if (t[i] == '\0' || p[i].unicode() != char16_t(static_cast<unsigned char>(t[i])))
                 return false;
         return t[n] == '\0';
