@@ -99,7 +99,11 @@ private:
     {
         if (peek().kind != TokenKind::End) fail("ORA-00933", "SQL command not properly ended");
     }
-    Pos pos() const { return Pos{peek().offset, peek().line, peek().column}; }
+    Pos pos() const
+    {
+        const Token& t = peek();
+        return Pos{t.offset, t.line, t.column};
+    }
     int endOfLast() const
     {
         if (!last_) return 0;
