@@ -429,10 +429,8 @@ std::optional<Emitted> TranslatorImpl::column(const QStringList& parts, Scope& s
         reference += QLatin1Char('.');
         appendQuoted(reference, col, QLatin1Char('"'));
     }
-    Emitted e;
-    e.sql = reference;
+    Emitted e(reference, *info);
     e.column = reference;
-    e.type = *info;
     e.type.name = col;
     return e;
 }
