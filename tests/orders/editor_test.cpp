@@ -8,8 +8,10 @@
 #include "platform/erpdb/session.h"
 #include "platform/widgets/data_date_edit.h"
 #include "platform/widgets/data_edit.h"
+#include "platform/widgets/data_label.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -78,6 +80,26 @@ TEST_F(EditorTest, AlteredOrderIsStoredAndOthersStayAsTheyWere)
     EXPECT_EQ(gravado(alterada.numero, QStringLiteral("FRETE")), QStringLiteral("42"));
     EXPECT_EQ(gravado(outra.numero, QStringLiteral("FRETE")), QStringLiteral("0"));
     EXPECT_EQ(lista().state(), DataSetState::Browse);
+}
+
+// The order's number, situation, origin and total stand out: larger than the window's text.
+TEST_F(EditorTest, TheHighlightedFieldsAreLargerThanTheWindowsText)
+{
+    const auto ordem = fx.order();
+    abre();
+    foca(ordem.numero);
+    modals.on(QStringLiteral("TF_OrdemCompraDiretaDetalhe"), [&](QDialog& w) {
+        const QFont janela = w.font();
+        const auto& e = editor(w);
+        for (const QWidget* destaque :
+             std::initializer_list<const QWidget*>{e.txtOrdemCompra, e.txtSituacao, e.txtOrigem, e.txtTotal}) {
+            const QFontInfo info(destaque->font());
+            EXPECT_GT(info.pixelSize(), QFontInfo(janela).pixelSize()) << destaque->objectName().toStdString();
+            EXPECT_TRUE(info.bold()) << destaque->objectName().toStdString();
+        }
+        w.close();
+    });
+    browser->btnAltera->click();
 }
 
 TEST_F(EditorTest, DoubleClickOnARowAltersIt)

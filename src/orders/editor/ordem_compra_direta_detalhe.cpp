@@ -17,6 +17,7 @@
 #include "platform/widgets/speed_buttons.h"
 
 #include <QBoxLayout>
+#include <QFont>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QToolButton>
+#include <cmath>
 #include <utility>
 
 TF_OrdemCompraDiretaDetalhe* F_OrdemCompraDiretaDetalhe = nullptr;
@@ -143,7 +145,11 @@ void TF_OrdemCompraDiretaDetalhe::montaCabecalho()
     auto destaque = [&](const char* nome, const char* campo) {
         erp::DataLabel* t = descricao(nome, campo, dsOrdem_);
         QFont fonte = t->font();
-        fonte.setPointSizeF(fonte.pointSizeF() * 1.3);
+        // The windows' font is sized in pixels (its point size reads -1).
+        if (fonte.pixelSize() > 0)
+            fonte.setPixelSize(int(std::lround(fonte.pixelSize() * 1.3)));
+        else
+            fonte.setPointSizeF(fonte.pointSizeF() * 1.3);
         fonte.setBold(true);
         t->setFont(fonte);
         t->setMinimumWidth(190);
