@@ -19,6 +19,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <stdexcept>
+
 namespace erp::erpdb {
 namespace {
 
@@ -46,48 +48,18 @@ const char* const kBrowseSqlite = R"(SELECT 0, O.ANO_ORDEM_COMPRA, O.NUMERO_ORDE
    AND O.DATA_EMISSAO BETWEEN ?2 AND ?3
  ORDER BY O.DATA_EMISSAO DESC, O.NUMERO_ORDEM_COMPRA DESC)";
 
-// A 40-line statement in the style of the order editor's item query.
-const char* const kFortyLines = R"(SELECT IC.ID_ITEM_COMPRA,
-       IC.ANO_ORDEM_COMPRA,
-       IC.NUMERO_ORDEM_COMPRA,
-       IC.CODIGO_MATERIAL,
-       M.NOME DESCRICAO_MATERIAL,
-       IC.QUANTIDADE,
-       IC.VALOR_UNITARIO,
-       DECODE(NVL(IC.TIPO_IPI, 'P'), 'P', NVL(IC.PERCENTUAL_IPI, 0), NVL(IC.VALOR_IPI, 0)) IPI,
-       ROUND(IC.QUANTIDADE * IC.VALOR_UNITARIO, 2) SUBTOTAL_ITEM,
-       ROUND(NVL(IC.VALOR_ICMS_ST, 0), 2) VALOR_ICMS_ST,
-       SUM(ROUND(IC.QUANTIDADE * IC.VALOR_UNITARIO, 2)) OVER () SUBTOTAL,
-       SUM(NVL(IC.VALOR_FRETE, 0)) OVER () TOTAL_FRETE,
-       SUM(NVL(IC.DESCONTO_VALOR, 0)) OVER () TOTAL_DESCONTO,
-       SUM(NVL(IC.ACRESCIMO_VALOR, 0)) OVER () TOTAL_ACRESCIMO,
-       SUM(DECODE(NVL(IC.TIPO_IPI, 'P'), 'P',
-                  ROUND(IC.QUANTIDADE * IC.VALOR_UNITARIO * NVL(IC.PERCENTUAL_IPI, 0) / 100, 2),
-                  NVL(IC.VALOR_IPI, 0))) OVER () TOTAL_IPI,
-       SUM(ROUND(NVL(IC.VALOR_ICMS_ST, 0), 2)) OVER () TOTAL_ST,
-       SUM(NVL(IC.VALOR_TOTAL, 0)) OVER () TOTAL_ITEM,
-       SUM(DECODE(BTM.ID_TIPO_MATERIAL_BRC, NULL, 0, 1)) OVER () ITENS_BRC_RASTREADO,
-       BTM.ID_TIPO_MATERIAL_BRC,
-       BTM.DESCRICAO DESCRICAO_TIPO_MATERIAL_BRC,
-       M.CODIGO_FAMILIA,
-       M.CODIGO_GRUPO,
-       IC.MARCA,
-       IC.CODIGO_UNIDADE_MEDIDA,
-       IC.TIPO_APLICACAO,
-       IC.CODIGO_OBJETO_CUSTO,
-       TO_CHAR(IC.DATA_APROVADO, 'DD/MM/YYYY HH24:MI') DATA_APROVADO_TEXTO,
-       '(' || TO_CHAR(IC.CODIGO_MATERIAL, 'FM999G999G990') || ') ' || M.NOME MATERIAL_TEXTO
-  FROM TAURA_MAT.ITEM_COMPRA IC,
-       TAURA_MAT.MATERIAL M,
-       TAURA_MAT.BRC_TIPO_MATERIAL BTM
- WHERE IC.CODIGO_MATERIAL = M.CODIGO_MATERIAL
-   AND BTM.ID_TIPO_MATERIAL_BRC (+) = M.ID_TIPO_MATERIAL_BRC
-   AND IC.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA
-   AND IC.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA
-   AND NVL(IC.QUANTIDADE, 0) >= 0
-   AND M.SITUACAO IN ('A', 'D')
-   AND EXISTS (SELECT 1 FROM TAURA_MAT.MATERIAL M2 WHERE M2.CODIGO_MATERIAL = IC.CODIGO_MATERIAL)
- ORDER BY IC.ID_ITEM_COMPRA)";
+// A 40-line statement in the style of the order editor's item query, kept in a file of its own
+// so that the peer transpiler (sqlglot_peer.py) times the very same text.
+QString fortyLines()
+{
+    static const QString text = [] {
+        QFile file(QStringLiteral(ERP_FORTY_LINES_SQL));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " ERP_FORTY_LINES_SQL);
+        return QString::fromUtf8(file.readAll()).trimmed();
+    }();
+    return text;
+}
 
 class BenchDatabase {
 public:
@@ -278,7 +250,7 @@ void BM_Translate40Lines(benchmark::State& state)
 {
     auto session = BenchDatabase::instance().session();
     SessionImpl& impl = session->impl();
-    const QString sql = QString::fromUtf8(kFortyLines);
+    const QString sql = fortyLines();
     impl.refreshCatalog();
     sql::translateStatement(sql::parseStatement(sql), impl);  // reads the catalog once
     for (auto _ : state) {
@@ -291,7 +263,7 @@ BENCHMARK(BM_Translate40Lines)->Unit(benchmark::kMicrosecond);
 // The parsing part of the above, alone.
 void BM_Parse40Lines(benchmark::State& state)
 {
-    const QString sql = QString::fromUtf8(kFortyLines);
+    const QString sql = fortyLines();
     for (auto _ : state) benchmark::DoNotOptimize(sql::parseStatement(sql));
 }
 BENCHMARK(BM_Parse40Lines)->Unit(benchmark::kMicrosecond);
@@ -300,7 +272,7 @@ void BM_Translate40LinesCached(benchmark::State& state)
 {
     auto session = BenchDatabase::instance().session();
     SessionImpl& impl = session->impl();
-    const QString sql = QString::fromUtf8(kFortyLines);
+    const QString sql = fortyLines();
     impl.refreshCatalog();
     impl.prepared(sql);
     for (auto _ : state) benchmark::DoNotOptimize(impl.prepared(sql));
