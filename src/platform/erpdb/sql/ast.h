@@ -58,7 +58,7 @@ struct TypeSpec {
     ColumnInfo info;
 };
 
-struct Expr : PooledNode<Expr> {
+struct Expr : PooledNode {
     ExprKind kind = ExprKind::Null;
     QString text;
     QStringList parts;
@@ -111,7 +111,7 @@ struct Select {
     Pos pos;
 };
 
-struct Query : PooledNode<Query> {
+struct Query : PooledNode {
     std::vector<Select> selects;  // more than one: a compound (UNION ...)
     QStringList setOps;            // "UNION", "UNION ALL", "MINUS", "INTERSECT"
     std::vector<OrderItem> orderBy;

@@ -11,8 +11,7 @@ namespace erp::erpdb::sql {
 void* allocateNode(std::size_t size);
 void releaseNode(void* node, std::size_t size) noexcept;
 
-// Gives a node type its storage from the pool: struct Expr : PooledNode<Expr> { ... }.
-template <class Node>
+// Gives a node type its storage from the pool: struct Expr : PooledNode { ... }.
 struct PooledNode {
     static void* operator new(std::size_t size) { return allocateNode(size); }
     static void operator delete(void* node, std::size_t size) noexcept { releaseNode(node, size); }

@@ -51,11 +51,7 @@ const char16_t* keepCharacters(const char16_t* text, std::size_t length)
     return kept;
 }
 
-// Statements repeat the same names (keywords, schemas, tables, columns, aliases): each distinct
-// upper-case spelling is kept once per thread and every token that has it refers to the kept
-// characters, so a name token allocates nothing and its copies count no references. An
-// open-addressing table with a power-of-two size: a lookup is a hash of the few characters and,
-// mostly, one comparison. Past kMaxNames distinct names a thread's new names are plain texts.
+// A pooled name, and whether it is a reserved word.
 struct PooledName {
     QString name;
     bool reserved = false;
@@ -67,6 +63,11 @@ struct NameHash {
     void add(char16_t c) { value = (value ^ c) * 16777619u; }
 };
 
+// Statements repeat the same names (keywords, schemas, tables, columns, aliases): each distinct
+// upper-case spelling is kept once per thread and every token that has it refers to the kept
+// characters, so a name token allocates nothing and its copies count no references. An
+// open-addressing table with a power-of-two size: a lookup is a hash of the few characters and,
+// mostly, one comparison. Past kMaxNames distinct names a thread's new names are plain texts.
 class NamePool {
 public:
     // text: the upper-case name; hash: its NameHash.
@@ -224,13 +225,12 @@ private:
             bool ascii = true;
             int k = i_;
             for (; k < n; ++k) {  // identifiers hold no line breaks
+                if (!isIdentPart(text[k])) break;
                 const char16_t ch = text[k].unicode();
                 if (ch >= 128) {
-                    if (!isIdentPart(text[k])) break;
                     ascii = false;
                     continue;
                 }
-                if (!isIdentPart(text[k])) break;
                 const char16_t u = ch >= u'a' && ch <= u'z' ? char16_t(ch - 32) : ch;
                 if (k - start < int(std::size(upper))) upper[k - start] = u;
                 hash.add(u);

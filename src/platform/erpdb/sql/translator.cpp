@@ -236,9 +236,8 @@ QString TranslatorImpl::select(const Select& s, Scope& scope, std::vector<Column
 
     // The select list, written as it is translated.
     QString items;
-    auto addItem = [&items](const QString& term) {
+    auto nextItem = [&items] {
         if (!items.isEmpty()) items += QLatin1String(", ");
-        items += term;
     };
     scope.rownumAllowed = true;
     for (const SelectItem& item : s.items) {
@@ -254,8 +253,9 @@ QString TranslatorImpl::select(const Select& s, Scope& scope, std::vector<Column
                 if (src.isDual && item.starOf.isEmpty() && scope.sources.size() > 1) continue;
                 any = true;
                 for (const ColumnInfo& c : src.columns) {
-                    addItem(quoteIdentifier(src.alias) + QLatin1Char('.') + quoteIdentifier(c.name)
-                            + QLatin1String(" AS ") + quoteIdentifier(c.name));
+                    nextItem();
+                    items += quoteIdentifier(src.alias) + QLatin1Char('.') + quoteIdentifier(c.name)
+                             + QLatin1String(" AS ") + quoteIdentifier(c.name);
                     columns.push_back(c);
                 }
             }
@@ -267,7 +267,7 @@ QString TranslatorImpl::select(const Select& s, Scope& scope, std::vector<Column
         if (!item.alias.isEmpty()) c.name = item.alias;
         else if (item.expr->kind == ExprKind::Name && !item.expr->hasParens) c.name = item.expr->parts.last();
         else c.name = item.heading;
-        if (!items.isEmpty()) items += QLatin1String(", ");
+        nextItem();
         items += e.sql;
         items += QLatin1String(" AS ");
         appendQuoted(items, c.name, QLatin1Char('"'));
@@ -431,7 +431,6 @@ std::optional<Emitted> TranslatorImpl::column(const QStringList& parts, Scope& s
     }
     Emitted e(reference, *info);
     e.column = reference;
-    e.type.name = col;
     return e;
 }
 
