@@ -443,8 +443,44 @@ TEST_P(FailingRowSave, StoresNeitherTheBlockNorTheRowAndShowsWhatIsStored)
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, FailingRowSave,
-    ::testing::Values(FalhaCase{"closing", Situation::Pendente, "Confirma o Fechamento", "&Fechar"},
-                      FalhaCase{"reopening", Situation::AguardandoRecebimento, "Confirma a Reabertura", "&Reabrir"}),
+    ::testing::Values(FalhaCase{"closing", Situation::Pendente, "Confirma o Fechamento", "&Fechar"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Reopening changes no header field. It used to run the browser's save checks on the stored
+// header, so an order whose delivery place was deleted after its closing (or whose dates no
+// longer pass) could never be reopened, and so never corrected.
+struct CabecalhoCase {
+    const char* name;
+    const char* alteracao;  // makes the stored header fail a save check
+};
+
+class ReopeningAStaleHeader : public ClosingFixture, public ::testing::WithParamInterface<CabecalhoCase> {};
+
+TEST_P(ReopeningAStaleHeader, GoesThroughAndTheOrderCanBeCorrected)
+{
+    const OrderKey o = pronta({.situation = Situation::AguardandoRecebimento});
+    admin(QString::fromLatin1(GetParam().alteracao).arg(o.numero));
+    altera(o.numero, [&](Editor& e) {
+        boxes.expect(MsgResult::Yes, ::orders::kMsgConfirmaReabertura);
+        e.B_FecharReabrir->click();
+        ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(e.B_FecharReabrir->text(), QStringLiteral("&Fechar"));
+        EXPECT_TRUE(e.permiteAlteracao);
+    });
+    EXPECT_EQ(situacao(o.numero), kPendente);
+    EXPECT_EQ(ordem(o.numero, "APROVADO"), QString());
+    EXPECT_EQ(itens(o.numero, "APROVADO"), (QStringList{QString(), QString()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, ReopeningAStaleHeader,
+    ::testing::Values(
+        CabecalhoCase{"DeliveryPlaceDeletedSince",
+                      "UPDATE TAURA_MAT.ORDEM_COMPRA SET SEQUENCIAL_LOCAL_ENTREGA = 987 WHERE NUMERO_ORDEM_COMPRA = %1"},
+        CabecalhoCase{"ExpectedDeliveryBeforeEmission",
+                      "UPDATE TAURA_MAT.ORDEM_COMPRA SET PREVISAO_ENTREGA = DATA_EMISSAO - 5 WHERE NUMERO_ORDEM_COMPRA = %1"},
+        CabecalhoCase{"CategoryEmptied",
+                      "UPDATE TAURA_MAT.ORDEM_COMPRA SET ID_CATEGORIA_COMPRA_DIRETA = NULL WHERE NUMERO_ORDEM_COMPRA = %1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

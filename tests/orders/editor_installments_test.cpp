@@ -193,5 +193,24 @@ TEST_F(InstallmentsTest, AnOrderThatMayNotBeChangedGeneratesNothing)
     EXPECT_TRUE(parcelas(ordem.numero).isEmpty());
 }
 
+// A condition whose rows add up to more than 100 % used to generate a negative last installment
+// that every later check accepted, the sum still matching the total.
+TEST_F(InstallmentsTest, AConditionOverAHundredPercentGeneratesNothing)
+{
+    const int cond = fx.paymentCondition({{0, 60}, {30, 60}, {60, 10}});
+    const auto ordem = fx.order({.items = {{.valorUnitario = 100}}, .installments = {{.valor = 100}}});
+    const QStringList antes = parcelas(ordem.numero);
+    altera(ordem.numero, [&](Editor& e) {
+        condicao().setAsInteger(cond);
+        boxes.expect(MsgResult::Yes, QStringLiteral("Deseja regerar as Parcelas?"));
+        boxes.expect(MsgResult::Ok, QStringLiteral("somam 130,00%, mais do que 100%"));
+        e.btnGeraParcelas->click();
+        ASSERT_EQ(boxes.shown().size(), 2u) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(boxes.shown()[1].kind, MsgKind::Error);
+        EXPECT_TRUE(boxes.shown()[1].text.contains(QStringLiteral("Condição de Pagamento")));
+    });
+    EXPECT_EQ(parcelas(ordem.numero), antes);
+}
+
 }  // namespace
 }  // namespace erp::test

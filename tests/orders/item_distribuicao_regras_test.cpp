@@ -63,7 +63,7 @@ TEST(DivergenceTest, ACentDivergesBinaryNoiseDoesNot)
 TEST(DivergenceTest, MessageShowsBothValues)
 {
     EXPECT_EQ(mensagemDivergencia(1234.5, QStringLiteral("1.234,49")),
-              QStringLiteral("Valor da distribuição divergente!\rValor do Item: 1.234,50 , Valor distribuido: 1.234,49"));
+              QStringLiteral("Valor da distribuição divergente!\nValor do Item: 1.234,50 , Valor distribuido: 1.234,49"));
 }
 
 TEST(AccountModeTest, ByApplicationAndChart)

@@ -78,6 +78,12 @@ const ValorCase kValores[] = {
     {"StoredRowRaisedOneCentOverRefused", {70}, 0, "100,01", "Valor a ser distribuído foi ultrapassado !", {70}},
     {"ZeroRefused", {}, -1, "0", "O Valor deve ser maior do que 0 (zero).", {}},
     {"NothingTypedRefused", {}, -1, "", "O Valor deve ser maior do que 0 (zero).", {}},
+    // The value is checked as the column stores it, to the cent: 0,004 used to pass as greater
+    // than zero and store 0,00, and 0,125 to pass against 0,12 left and store 0,13.
+    {"LessThanHalfACentRefused", {}, -1, "0,004", "O Valor deve ser maior do que 0 (zero).", {}},
+    {"HalfACentOverWhatRemainsRefused", {99.88}, -1, "0,125", "Valor a ser distribuído foi ultrapassado !", {99.88}},
+    {"HalfACentRoundsUpToWhatRemains", {99.87}, -1, "0,125", "", {99.87, 0.13}},
+    {"FractionOfACentStoredRounded", {}, -1, "99,994", "", {99.99}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, AmountTest, ::testing::ValuesIn(kValores),
@@ -209,6 +215,11 @@ TEST_F(ItemDistribuicaoTest, TableLookupWithF3FillsCodeAndDescription)
     QTest::keyClick(secao().edtTabelaDistribuicao, Qt::Key_F3);
     EXPECT_EQ(secao().edtTabelaDistribuicao->text(), QString::number(tabela));
     EXPECT_EQ(secao().txtTabelaDistribuicao->text(), QStringLiteral("TABELA %1").arg(tabela));
+    // The pick used to clear itself on leaving the field (the description stayed, and "Gerar" then
+    // did nothing).
+    sai(*secao().edtTabelaDistribuicao);
+    EXPECT_EQ(secao().edtTabelaDistribuicao->text(), QString::number(tabela));
+    EXPECT_EQ(secao().txtTabelaDistribuicao->text(), QStringLiteral("TABELA %1").arg(tabela));
 }
 
 TEST_F(ItemDistribuicaoTest, UnbalancedItemCannotBeLeftUntilTheSumMatches)
@@ -222,7 +233,7 @@ TEST_F(ItemDistribuicaoTest, UnbalancedItemCannotBeLeftUntilTheSumMatches)
     secao().AjustaTipoAplicacao(true);
 
     const QString divergente =
-        QStringLiteral("Valor da distribuição divergente!\rValor do Item: 100,00 , Valor distribuido: 99,99");
+        QStringLiteral("Valor da distribuição divergente!\nValor do Item: 100,00 , Valor distribuido: 99,99");
     boxes.expect(MsgResult::Ok, divergente);
     EXPECT_FALSE(secao().ValidaDistribuicao());
     boxes.expect(MsgResult::Ok, divergente);

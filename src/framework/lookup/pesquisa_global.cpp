@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -67,6 +68,10 @@ PesquisaGlobal::PesquisaGlobal(QWidget* owner) : QDialog(owner), DataSource1(&qu
     layout->addWidget(Panel_ToolBar);
     layout->addWidget(Panel1);
     layout->addWidget(DBGrid1, 1);
+    StatusBar1 = new QLabel(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setContentsMargins(6, 2, 6, 2);
+    layout->addWidget(StatusBar1);
 
     query.afterOpen = [this](Query&) { cdsMainAfterOpen(); };
 }
@@ -225,8 +230,11 @@ void PesquisaGlobal::buildMenus()
 }
 
 Variant PesquisaGlobal::openLookup(const QString& SQL, int ResultField, int DefaultField,
-                                   int DefaultOperator, bool wordSearch, const QString& OrderField)
+                                   int DefaultOperator, bool wordSearch, const QString& OrderField,
+                                   const QString& searchText)
 {
+    // A previous lookup's text belongs to another list and column: each opening starts afresh.
+    Word_Search->setText(searchText);
     query.close();
     const auto closeAtEnd = qScopeGuard([this] { query.close(); });
     query.setSql(openStatement(SQL, OrderField));
@@ -287,6 +295,11 @@ void PesquisaGlobal::cdsMainAfterOpen()
     fitColumns();
     if (!query.isEmpty())
         DBGrid1->setCurrentIndex(model_->index(query.recNo() - 1, 0));
+    // An empty list after a search says so, instead of looking like a list still to come.
+    const int rows = query.recordCount();
+    StatusBar1->setText(rows == 0   ? QStringLiteral("Nenhum registro encontrado.")
+                        : rows == 1 ? QStringLiteral("1 registro")
+                                    : QStringLiteral("%1 registros").arg(rows));
 }
 
 // Widths from the titles and the first rows only, so that a long list opens as fast as a short one.

@@ -20,6 +20,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
@@ -49,6 +50,7 @@ public:
     QRadioButton* RadioMinuscula = nullptr;
     QRadioButton* RadioIdentico = nullptr;
     QTableView* DBGrid1 = nullptr;
+    QLabel* StatusBar1 = nullptr;  // how many rows the list holds; says so when none
     QMenu* PopupMenu1 = nullptr;  // window and grid
     QAction* Pesquisar1 = nullptr;
     QAction* N1 = nullptr;
@@ -82,7 +84,7 @@ protected:
     // count from 1. Raises the database's error (before anything is shown) when the query fails,
     // and Error when ResultField is not a column of the result.
     Variant openLookup(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                       bool wordSearch, const QString& OrderField);
+                       bool wordSearch, const QString& OrderField, const QString& searchText);
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

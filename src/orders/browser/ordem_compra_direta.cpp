@@ -252,6 +252,7 @@ void TF_OrdemCompraDireta::ligaEventos()
     clique(b_DesmarcarTodos, &TF_OrdemCompraDireta::b_DesmarcarTodosClick);
     clique(b_InverterSelecao, &TF_OrdemCompraDireta::b_InverterSelecaoClick);
     cxGridPrincipal->onDblClick = [this] { erp::guarded([this] { B_AlteraClick(cxGridPrincipal); }); };
+    cxGridPrincipal->enterActivatesRow = true;  // Enter opens the order, as a double-click
     // The Empresa box's choice is the company list's current row.
     cmbEmpresa->onCloseUp = [this] { erp::guarded([this] { selecionaEmpresa(cmbEmpresa->keyValue()); }); };
 

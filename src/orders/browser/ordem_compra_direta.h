@@ -46,6 +46,9 @@ public:
     // Mode "O": the company preselected when the window is shown, if greater than 0.
     int vCodEmpresa = 0;
     bool destroyGlobalLibrary = false;
+    // While false, saving the row skips the header's save checks: reopening an order changes no
+    // header field and must go through whatever the header holds.
+    bool verificaCabecalho = true;
 
     QWidget* Template_Separator4 = nullptr;
     QToolButton* btnEnviarOrdemCompra = nullptr;

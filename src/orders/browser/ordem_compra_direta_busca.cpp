@@ -1,22 +1,42 @@
 // TF_OrdemCompraDireta: showing, searching and the tool bar's actions.
 #include "ordem_compra_direta.h"
 
+#include "framework/control_kinds.h"
 #include "framework/grid_printer.h"
 #include "module/helpers.h"
 #include "orders/editor/ordem_compra_direta_detalhe.h"
 #include "orders/model/order_statements.h"
+#include "platform/core/errors.h"
 #include "platform/data/query.h"
 #include "platform/widgets/data_date_edit.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/data_lookup_combo_box.h"
+#include "platform/widgets/dialog_service.h"
 
 namespace {
 
-// A date box's date for a parameter: null when the box is empty.
-erp::Variant dataDaCaixa(const erp::DataDateEdit& caixa)
+// A period box's date; an empty box or a text that is no date is refused with a message that
+// names the box (an empty end date used to list nothing without a word).
+erp::TDateTime dataDoPeriodo(erp::DataDateEdit& caixa, const QString& nome)
 {
-    const std::optional<erp::TDateTime> data = caixa.date();
-    return data ? erp::Variant(*data) : erp::Variant();
+    std::optional<erp::TDateTime> data;
+    try {
+        data = caixa.date();
+    } catch (const erp::ConversionError&) {
+        data.reset();
+    }
+    if (!data) {
+        const QString digitado = caixa.typedText();
+        erp::messageDlg(digitado.isEmpty()
+                            ? QStringLiteral("ATENÇÃO! Informe a %1 do período. Por favor verifique.").arg(nome)
+                            : QStringLiteral("ATENÇÃO! A %1 do período (%2) não é uma data válida. Por favor verifique.")
+                                  .arg(nome, digitado),
+                        erp::MsgKind::Warning, erp::MsgButtons::Ok);
+        if (erp::canFocus(&caixa))
+            caixa.setFocus(Qt::OtherFocusReason);
+        erp::abortAction();
+    }
+    return *data;
 }
 
 }  // namespace
@@ -43,14 +63,29 @@ void TF_OrdemCompraDireta::selecionaEmpresa(const erp::Variant& codigo)
 
 void TF_OrdemCompraDireta::B_LocalizaClick(QObject*)
 {
+    erp::Variant inicial;
+    erp::Variant final;
+    // The sales order mode lists one sales order's orders, whatever the period.
+    if (OrigemOrdemCompra != QLatin1String("O")) {
+        const erp::TDateTime de = dataDoPeriodo(*edtDateInicial, QStringLiteral("Data Inicial"));
+        const erp::TDateTime ate = dataDoPeriodo(*edtDateFinal, QStringLiteral("Data Final"));
+        if (de > ate) {
+            erp::messageDlg(QStringLiteral("ATENÇÃO! A Data Inicial do período é posterior à Data Final. Por favor verifique."),
+                            erp::MsgKind::Warning, erp::MsgButtons::Ok);
+            edtDateInicial->setFocus(Qt::OtherFocusReason);
+            erp::abortAction();
+        }
+        inicial = de;
+        final = ate;
+    }
     MainTable->close();
     // An empty company list binds no company: 0 would list every company's orders.
     erp::Variant empresa;
     if (qryEmpresa->active() && !qryEmpresa->isEmpty())
         empresa = qryEmpresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
     MainTable->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
-    MainTable->paramByName(QStringLiteral("DATA_INICIAL")).setValue(dataDaCaixa(*edtDateInicial));
-    MainTable->paramByName(QStringLiteral("DATA_FINAL")).setValue(dataDaCaixa(*edtDateFinal));
+    MainTable->paramByName(QStringLiteral("DATA_INICIAL")).setValue(inicial);
+    MainTable->paramByName(QStringLiteral("DATA_FINAL")).setValue(final);
     MainTable->paramByName(QStringLiteral("ORIGEM")).setAsString(OrigemOrdemCompra);
     MainTable->paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsFloat(IdOrdemVenda);
     MainTable->open();

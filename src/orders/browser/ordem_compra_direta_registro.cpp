@@ -102,7 +102,7 @@ void TF_OrdemCompraDireta::MainTableBeforePost(erp::Query& DataSet)
             refazNumeroOrdem(q);
         }
     }
-    if (campo(q, "WORKFLOW").asInteger() != 0)
+    if (campo(q, "WORKFLOW").asInteger() != 0 || !verificaCabecalho)
         return;
     if (campo(q, "ID_CATEGORIA_COMPRA_DIRETA").isNull())
         recusa(QStringLiteral("ATENÇÃO! É obrigatório informar a Categoria da Compra Direta. Por favor verifique."));

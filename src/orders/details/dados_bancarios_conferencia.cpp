@@ -11,6 +11,10 @@ const QString kMsgDigitoAgencia =
     QStringLiteral("Atenção! É obrigatório informar o Digito da Agência! Por favor, verifique!!");
 const QString kMsgConta = QStringLiteral("Atenção! É obrigatório informar a Conta! Por favor, verifique!!");
 const QString kMsgDigitoConta = QStringLiteral("Atenção! É obrigatório informar o Digito da Conta! Por favor, verifique!!");
+const QString kMsgAgenciaLonga =
+    QStringLiteral("Atenção! A Agência tem no máximo %1 dígitos! Por favor, verifique!!").arg(kDigitosAgencia);
+const QString kMsgContaLonga =
+    QStringLiteral("Atenção! A Conta tem no máximo %1 dígitos! Por favor, verifique!!").arg(kDigitosConta);
 const QString kMsgTipoChave = QStringLiteral("Atenção! É obrigatório informar o Tipo Chave Pix! Por favor, verifique!!");
 const QString kMsgChave = QStringLiteral("Atenção! É obrigatório informar a Chave Pix! Por favor, verifique!!");
 const QString kMsgEmail = QStringLiteral("Padrão tipo chave E-mail está incorreto! Por favor, verifique!");
@@ -66,10 +70,15 @@ std::optional<RecusaBancaria> confereDadosBancarios(const DadosBancarios& d)
     if (forma == kFormaDeposito) {
         if (codigoNumerico(d.banco) <= 0)
             return recusa(CampoBancario::Banco, kMsgBanco);
+        // More digits than the column holds would end in the database's raw refusal.
+        if (d.agencia.trimmed().size() > kDigitosAgencia)
+            return recusa(CampoBancario::Agencia, kMsgAgenciaLonga);
         if (codigoNumerico(d.agencia) <= 0)
             return recusa(CampoBancario::Agencia, kMsgAgencia);
         if (vazio(d.digitoAgencia))
             return recusa(CampoBancario::DigitoAgencia, kMsgDigitoAgencia);
+        if (d.conta.trimmed().size() > kDigitosConta)
+            return recusa(CampoBancario::Conta, kMsgContaLonga);
         if (codigoNumerico(d.conta) <= 0)
             return recusa(CampoBancario::Conta, kMsgConta);
         if (vazio(d.digitoConta))

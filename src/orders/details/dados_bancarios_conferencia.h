@@ -38,6 +38,10 @@ struct DadosBancarios {
     QString chavePix;
 };
 
+// The digits the agency and account columns hold (NUMBER(10) and NUMBER(12)).
+inline constexpr int kDigitosAgencia = 10;
+inline constexpr int kDigitosConta = 12;
+
 // The control a refusal sends the user back to.
 enum class CampoBancario { FormaLancamento, Banco, Agencia, DigitoAgencia, Conta, DigitoConta, TipoChave, ChavePix };
 

@@ -6,6 +6,7 @@
 #include "module/helper_query.h"
 #include "ordem_compra_direta_detalhe_item_distribuicao.h"
 #include "platform/core/errors.h"
+#include "platform/core/rounding.h"
 #include "platform/data/query.h"
 #include "platform/widgets/dialog_service.h"
 
@@ -46,7 +47,12 @@ int linhas(const QString& sql, const std::vector<std::pair<const char*, double>>
 
 void TItemDistribuicao::Q_DistribBeforePost(erp::Query& DataSet)
 {
-    const double valor = campo(DataSet, "VALOR").asFloat();
+    // The column keeps cents: every check sees the value as it will be stored (0,004 would pass
+    // "greater than zero" and store 0,00; 0,125 would pass against 0,12 left and store 0,13).
+    erp::Field& valorDigitado = campo(DataSet, "VALOR");
+    const double valor = erp::R2(valorDigitado.asFloat());
+    if (!valorDigitado.isNull() && valorDigitado.asFloat() != valor)
+        valorDigitado.setAsFloat(valor);
     if (!(valor > 0))
         recusa(QStringLiteral("O Valor deve ser maior do que 0 (zero)."), erp::MsgKind::Error, kAdvertencia);
 

@@ -22,7 +22,7 @@ bool somaDivergente(double somaDistribuida, double valorTotal)
 
 QString mensagemDivergencia(double valorTotal, const QString& valorDistribuidoFormatado)
 {
-    return QStringLiteral("Valor da distribuição divergente!") + QLatin1Char('\r') + QStringLiteral("Valor do Item: ")
+    return QStringLiteral("Valor da distribuição divergente!") + QLatin1Char('\n') + QStringLiteral("Valor do Item: ")
            + erp::formatFloat(QStringLiteral("##,###,###,##0.00"), valorTotal)
            + QStringLiteral(" , Valor distribuido: ") + valorDistribuidoFormatado;
 }

@@ -19,7 +19,7 @@ bool ultrapassaRestante(double valor, double valorAntigo, double aDistribuir);
 // binary noise beyond that does not count, a cent does.
 bool somaDivergente(double somaDistribuida, double valorTotal);
 
-// "Valor da distribuição divergente!", a carriage return, the item value in the user's number
+// "Valor da distribuição divergente!", a line break (a lone carriage return shows no break), the item value in the user's number
 // format and the distributed value as the database formatted it.
 QString mensagemDivergencia(double valorTotal, const QString& valorDistribuidoFormatado);
 

@@ -13,6 +13,7 @@
 
 #include "framework/detail_grid.h"
 #include "orders/details/item_distribuicao_host.h"
+#include "orders/model/item_guardado.h"
 
 class QGroupBox;
 class QToolButton;
@@ -72,7 +73,8 @@ public:
     void edtMaterialExit(QObject* Sender);
     void B_GravaClick(QObject* Sender) override;
     void B_NovoClick(QObject* Sender) override;
-    // Closing is allowed after a refusal, or when the distribution is complete.
+    // Closing is allowed after a refusal, or when the distribution is complete; otherwise the
+    // buyer is asked whether to discard what was entered for the item, and leaves on Yes.
     bool FormCloseQuery();
     // The distribution completeness check (a stock item loses its rows here).
     bool ValidaDistribuicao();
@@ -89,6 +91,10 @@ private:
     void montaCampos();
     void ligaEventos();
     erp::Query& item() const;
+    // Puts the item and its distribution back as the window found them and drops the row's edit.
+    void descartaItem();
+
+    orders::ItemGuardado guardado_;  // the item as stored when the window showed it
 
     TF_OrdemCompraDiretaDetalhe* ordemEditor_ = nullptr;  // the owner
     erp::DataSource* dsItem_ = nullptr;                   // the order editor's; not owned

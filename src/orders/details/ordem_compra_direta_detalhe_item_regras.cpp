@@ -3,10 +3,13 @@
 #include "ordem_compra_direta_detalhe_item.h"
 
 #include "framework/lookup/pesquisa_global_xe.h"
+#include "module/helper_query.h"
 #include "module/helpers.h"
 #include "orders/browser/ordem_compra_direta.h"
 #include "orders/details/item_distribuicao.h"
 #include "orders/editor/ordem_compra_direta_detalhe.h"
+#include "orders/model/item_compra.h"
+#include "orders/model/item_guardado.h"
 #include "orders/model/item_statements.h"
 #include "orders/model/item_totals.h"
 #include "platform/core/errors.h"
@@ -54,17 +57,19 @@ void TF_OrdemCompraDiretaDetalheItem::FormShow(QObject* Sender)
     Q_TipoIpi->open();
 
     const QString aplicacao = ordemEditor_->ordem().fieldByName(QStringLiteral("APLICACAO")).asString();
-    if (aplicacao == QLatin1String("A")) {
+    if (orders::aplicacaoCategoria(aplicacao) == orders::AplicacaoCategoria::Escolha) {
         rgAplicacao->setEnabled(true);
     } else {
         erp::Query& q = item();
-        if (erp::isEditing(q.state()))
-            campo(q, "TIPO_APLICACAO").setAsString(aplicacao == QLatin1String("E") ? QStringLiteral("E")
-                                                                                  : QStringLiteral("A"));
+        // Looking at an item of an order that may not be changed writes nothing.
+        if (erp::isEditing(q.state()) && ordemEditor_->permiteAlteracao)
+            campo(q, "TIPO_APLICACAO").setAsString(orders::tipoAplicacaoNovoItem(aplicacao));
         rgAplicacao->setEnabled(false);
     }
     AjustaTipoAplicacao();
     ConfiguraEdicao();
+    guardado_ = orders::leItemGuardado(erp::mainConnection(),
+                                       campo(item(), "ID_ITEM_COMPRA").value().toInt());
 }
 
 void TF_OrdemCompraDiretaDetalheItem::AjustaTipoAplicacao()
@@ -167,7 +172,22 @@ bool TF_OrdemCompraDiretaDetalheItem::ValidaDistribuicao()
 
 bool TF_OrdemCompraDiretaDetalheItem::FormCloseQuery()
 {
-    return secaoDistribuicao->podeFechar();
+    if (secaoDistribuicao->podeFechar())
+        return true;
+    // The item cannot be completed as it stands (its distribution does not add up, and a refusal
+    // of the item may keep it so): the buyer may still leave, dropping what was entered for it.
+    if (erp::messageDlg(orders::kMsgDescartaItem, erp::MsgKind::Confirmation, erp::MsgButtons::YesNo)
+        != erp::MsgResult::Yes)
+        return false;
+    descartaItem();
+    return true;
+}
+
+void TF_OrdemCompraDiretaDetalheItem::descartaItem()
+{
+    orders::restauraItemGuardado(erp::mainConnection(), guardado_);
+    Cancela();
+    secaoDistribuicao->Q_Distrib->cancelUpdates();
 }
 
 bool TF_OrdemCompraDiretaDetalheItem::permiteAlteracao() const
@@ -191,14 +211,18 @@ void TF_OrdemCompraDiretaDetalheItem::gravaItem()
     Altera();
 }
 
+// The distribution is checked against the item total of what is typed in the focused field (a
+// quantity just changed), not against the total before it.
 void TF_OrdemCompraDiretaDetalheItem::B_GravaClick(QObject* Sender)
 {
+    ExecutaOnExit();
     if (ValidaDistribuicao())
         TCF_DetailGridXE::B_GravaClick(Sender);
 }
 
 void TF_OrdemCompraDiretaDetalheItem::B_NovoClick(QObject* Sender)
 {
+    ExecutaOnExit();
     if (ValidaDistribuicao())
         TCF_DetailGridXE::B_NovoClick(Sender);
 }

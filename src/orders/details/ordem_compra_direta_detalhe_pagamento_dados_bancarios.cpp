@@ -141,13 +141,13 @@ void TF_OrdemCompraDiretaDetalhePagamentoDadosBancarios::montaCampos()
     grade->addWidget(SB_Banco, linha, 2);
     grade->addWidget(DBText2, linha++, 3, 1, 3);
 
-    DBE_Agencia = edit("DBE_Agencia", "CODIGO_AGENCIA", 0);
+    DBE_Agencia = edit("DBE_Agencia", "CODIGO_AGENCIA", erp::orders::kDigitosAgencia);
     DBE_DigitoAgencia = edit("DBE_DigitoAgencia", "DIGITO_AGENCIA", 10);
     rotulo("Agência", DBE_Agencia, 0);
     grade->addWidget(DBE_Agencia, linha, 1, 1, 2);
     rotulo("Digito", DBE_DigitoAgencia, 3);
     grade->addWidget(DBE_DigitoAgencia, linha++, 4);
-    DBE_ContaCorrente = edit("DBE_ContaCorrente", "CONTA_CORRENTE_FORNECEDOR", 0);
+    DBE_ContaCorrente = edit("DBE_ContaCorrente", "CONTA_CORRENTE_FORNECEDOR", erp::orders::kDigitosConta);
     DBE_DigitoConta = edit("DBE_DigitoConta", "DIGITO_CONTA_CORRENTE", 10);
     rotulo("Conta", DBE_ContaCorrente, 0);
     grade->addWidget(DBE_ContaCorrente, linha, 1, 1, 2);

@@ -205,6 +205,8 @@ public:
     // Saves the order with the condition's discount and its new total, then generates its
     // installments in the database.
     void GeraParcelas();
+    // Refuses (message and silent abort) a condition whose rows add up to more than 100 %.
+    void recusaCondicaoAcimaDeCemPorCento();
     // Lets the buyer change the current installment; it is stored when posted.
     void btnAlteraParcelaClick(QObject* Sender);
     void Q_CondicaoPagamentoAfterPost(erp::Query& DataSet);
@@ -267,6 +269,8 @@ private:
     // one the order's new total is stored with the items.
     void acaoItem(const std::function<void()>& acao);
     void gravaTotal();
+    // Refuses a material that another item of the order already holds.
+    void verificaMaterialRepetido(erp::Query& item);
     void verificaRastreabilidade(erp::Query& item);
     void verificaRegrasAlcada(erp::Query& item);
     // Closing and reopening; fechaOrdem is false when the save checks refused.

@@ -77,12 +77,14 @@ erp::DataSource* fonte(QObject* dono, const char* nome, erp::Query* q)
     return ds;
 }
 
-void coluna(erp::DataGrid* grade, const char* campo, const char* titulo, int largura, bool visivel = true)
+void coluna(erp::DataGrid* grade, const char* campo, const char* titulo, int largura, bool visivel = true,
+            const char* banda = "")
 {
     erp::GridColumn c;
     c.fieldName = QString::fromLatin1(campo);
     c.name = grade->objectName() + c.fieldName;
     c.caption = texto(titulo);
+    c.band = texto(banda);
     c.width = largura;
     c.readOnly = true;
     c.visible = visivel;
@@ -405,17 +407,18 @@ QWidget* TF_OrdemCompraDiretaDetalhe::montaAbaDivergencias()
     view_ItensOcorrencias->setObjectName(QStringLiteral("view_ItensOcorrencias"));
     view_ItensOcorrencias->setColumnsFill(true);
     view_ItensOcorrencias->setReadOnly(true);
-    // Band "Divergência", "Ocorrência de Resolução", "Criação", "Aprovação", left to right.
-    coluna(view_ItensOcorrencias, "DESCRICAO_DIVERGENCIA", "Divergência", 150);
-    coluna(view_ItensOcorrencias, "DESCRICAO_TIPO_DIVERGENCIA", "Tipo", 130);
-    coluna(view_ItensOcorrencias, "ID_OCORRENCIAS_COMPRAS", "Ocorrência", 60);
-    coluna(view_ItensOcorrencias, "DESCRICAO_OCORRENCIA_COMPRAS", "Descrição", 130);
-    coluna(view_ItensOcorrencias, "JUSTIFICATIVA", "Justificativa", 150);
-    coluna(view_ItensOcorrencias, "DESCRICAO_SITUACAO", "Situação", 90);
-    coluna(view_ItensOcorrencias, "USUARIO_CRIACAO", "Usuário", 80);
-    coluna(view_ItensOcorrencias, "DATA_CRIACAO", "Data", 75);
-    coluna(view_ItensOcorrencias, "USUARIO_APROVACAO", "Usuário", 80);
-    coluna(view_ItensOcorrencias, "DATA_APROVACAO", "Data", 75);
+    const char* divergencia = "Divergência";
+    const char* resolucao = "Ocorrência de Resolução";
+    coluna(view_ItensOcorrencias, "DESCRICAO_DIVERGENCIA", "Divergência", 150, true, divergencia);
+    coluna(view_ItensOcorrencias, "DESCRICAO_TIPO_DIVERGENCIA", "Tipo", 130, true, divergencia);
+    coluna(view_ItensOcorrencias, "ID_OCORRENCIAS_COMPRAS", "Ocorrência", 60, true, resolucao);
+    coluna(view_ItensOcorrencias, "DESCRICAO_OCORRENCIA_COMPRAS", "Descrição", 130, true, resolucao);
+    coluna(view_ItensOcorrencias, "JUSTIFICATIVA", "Justificativa", 150, true, resolucao);
+    coluna(view_ItensOcorrencias, "DESCRICAO_SITUACAO", "Situação", 90, true, resolucao);
+    coluna(view_ItensOcorrencias, "USUARIO_CRIACAO", "Usuário", 80, true, "Criação");
+    coluna(view_ItensOcorrencias, "DATA_CRIACAO", "Data", 75, true, "Criação");
+    coluna(view_ItensOcorrencias, "USUARIO_APROVACAO", "Usuário", 80, true, "Aprovação");
+    coluna(view_ItensOcorrencias, "DATA_APROVACAO", "Data", 75, true, "Aprovação");
     coluna(view_ItensOcorrencias, "ID_NOTA_ENTRADA_OCORRENCIA", "ID Ocorrências", 60, false);
     coluna(view_ItensOcorrencias, "SITUACAO_OCORRENCIA", "Situação", 80, false);
     for (const char* campo : {"DATA_CRIACAO", "DATA_APROVACAO"})
@@ -430,11 +433,10 @@ QWidget* TF_OrdemCompraDiretaDetalhe::montaAbaDivergencias()
     view_ConsultaLog->setObjectName(QStringLiteral("view_ConsultaLog"));
     view_ConsultaLog->setColumnsFill(true);
     view_ConsultaLog->setReadOnly(true);
-    // Band "Ocorrência", then band "Estação de Trabalho".
-    coluna(view_ConsultaLog, "DESCRICAO", "Descrição", 300);
-    coluna(view_ConsultaLog, "DATA", "Data", 110);
-    coluna(view_ConsultaLog, "USUARIO", "Usuário", 90);
-    coluna(view_ConsultaLog, "NOME_TERMINAL", "Nome", 110);
+    coluna(view_ConsultaLog, "DESCRICAO", "Descrição", 300, true, "Ocorrência");
+    coluna(view_ConsultaLog, "DATA", "Data", 110, true, "Estação de Trabalho");
+    coluna(view_ConsultaLog, "USUARIO", "Usuário", 90, true, "Estação de Trabalho");
+    coluna(view_ConsultaLog, "NOME_TERMINAL", "Nome", 110, true, "Estação de Trabalho");
     coluna(view_ConsultaLog, "ID_NOTA_ENTRADA_OCORRENCIA", "ID Ocorrências", 60, false);
     coluna(view_ConsultaLog, "SITUACAO_OCORRENCIA", "Situacao", 80, false);
     view_ConsultaLog->setGroupFields({QStringLiteral("ID_NOTA_ENTRADA_OCORRENCIA"),

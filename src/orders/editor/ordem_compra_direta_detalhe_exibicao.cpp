@@ -51,7 +51,10 @@ void TF_OrdemCompraDiretaDetalhe::FormShow(QObject* Sender)
         const QSignalBlocker semEvento(PageControl1);
         PageControl1->setCurrentWidget(tabItensComprados);
     }
-    // permiteAlteracao still holds the previous order's value here, as the ERP has it.
+    // The totals below write the order's total only when this order may be changed: its own
+    // situation decides, not the one of the order shown before it.
+    permiteAlteracao = orders::permiteAlteracao(
+        orders::botaoFecharReabrir(ordem().fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString()));
     AtualizaTotais();
     AbreCondicoesPagamento();
 

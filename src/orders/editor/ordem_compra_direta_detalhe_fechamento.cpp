@@ -161,7 +161,17 @@ void TF_OrdemCompraDiretaDetalhe::reabreOrdem()
     campo(q, "WORKFLOW").setAsInteger(0);
     campo(q, "SITUACAO_COMPRA").setAsString(orders::kSituacaoPendente);
     campo(q, "ENVIADA").setAsInteger(0);
-    gravaMudancaSituacao(*this, anterior);
+    {
+        // Reopening changes no header field: a header that no longer passes the save checks (a
+        // delivery place deleted since the closing) must not keep the order closed for good; the
+        // buyer corrects it once the order is pending again.
+        browser_->verificaCabecalho = false;
+        const struct Restaura {
+            TF_OrdemCompraDireta* browser;
+            ~Restaura() { browser->verificaCabecalho = true; }
+        } restaura{browser_};
+        gravaMudancaSituacao(*this, anterior);
+    }
     B_FecharReabrir->setText(orders::kCaptionFechar);
     permiteAlteracao = true;
     HabilitaEdicao();

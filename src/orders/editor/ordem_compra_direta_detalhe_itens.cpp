@@ -69,8 +69,9 @@ void TF_OrdemCompraDiretaDetalhe::cmbTipoAcrescimoExit(QObject*)
 void TF_OrdemCompraDiretaDetalhe::acaoItem(const std::function<void()>& acao)
 {
     try {
-        // The items refer to the order: it is stored before its first item.
-        if (erp::isEditing(ordem().state()))
+        // The items refer to the order: it is stored before its first item. An order that may
+        // not be changed is only looked at, never written.
+        if (permiteAlteracao && erp::isEditing(ordem().state()))
             gravaOrdem();
         acao();
     } catch (...) {
@@ -78,7 +79,8 @@ void TF_OrdemCompraDiretaDetalhe::acaoItem(const std::function<void()>& acao)
         throw;
     }
     AtualizaTotais();
-    gravaTotal();
+    if (permiteAlteracao)
+        gravaTotal();
 }
 
 void TF_OrdemCompraDiretaDetalhe::gravaTotal()
@@ -143,11 +145,21 @@ void TF_OrdemCompraDiretaDetalhe::Q_ItemCompraAfterInsert(erp::Query& DataSet)
     q.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA"))
         .setValue(o.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).value());
     q.fieldByName(QStringLiteral("TIPO_IPI")).setAsString(QStringLiteral("P"));
-    const QString aplicacao = o.fieldByName(QStringLiteral("APLICACAO")).asString().left(1);
-    const bool direta = aplicacao == QLatin1String("A") || aplicacao == QLatin1String("D");
-    q.fieldByName(QStringLiteral("TIPO_APLICACAO")).setAsString(direta ? QStringLiteral("A") : QStringLiteral("E"));
+    q.fieldByName(QStringLiteral("TIPO_APLICACAO"))
+        .setAsString(orders::tipoAplicacaoNovoItem(o.fieldByName(QStringLiteral("APLICACAO")).asString()));
     for (const char* nome : {"DESCONTO_PERCENTUAL", "DESCONTO_VALOR", "ACRESCIMO_PERCENTUAL", "ACRESCIMO_VALOR",
                              "DESCONTO_PROMOCIONAL", "DESCONTO_OUTROS", "QUANTIDADE_GERADA", "VALOR_ICMS_ST",
                              "PERCENTUAL_IPI", "VALOR_IPI", "IPI"})
         q.fieldByName(QString::fromLatin1(nome)).setAsFloat(0);
+    // The totals panel follows the current row, and every stored row carries the order's totals:
+    // the new row takes them over while it is entered, so the panel keeps showing them. These
+    // columns are never written.
+    if (q.recordCount() > 1) {
+        const int outra = q.recNo() == 1 ? 1 : 0;
+        for (const char* nome : {"SUBTOTAL", "TOTAL_FRETE", "TOTAL_DESCONTO", "TOTAL_ACRESCIMO", "TOTAL_IPI", "TOTAL_ST",
+                                 "TOTAL_GERAL", "VALOR_TOTAL_ITEM"}) {
+            erp::Field& f = q.fieldByName(QString::fromLatin1(nome));
+            f.setValue(q.rowValue(outra, f.index()));
+        }
+    }
 }

@@ -41,10 +41,26 @@ void TF_OrdemCompraDiretaDetalhe::Q_ItemCompraBeforePost(erp::Query& DataSet)
 {
     erp::Query& item = DataSet;
     item.fieldByName(QStringLiteral("QUANTIDADE_GERADA")).setValue(campo(item, "QUANTIDADE"));
+    verificaMaterialRepetido(item);
     const erp::Query& parametros = *browser_->Q_Parametros;
     if (parametros.active() && inteiro(parametros, "UTILIZA_NORMATIVA_BRC") == 1)
         verificaRastreabilidade(item);
     verificaRegrasAlcada(item);
+}
+
+void TF_OrdemCompraDiretaDetalhe::verificaMaterialRepetido(erp::Query& item)
+{
+    // The database keys an item by order and material: a second item of the same material ended
+    // in its raw unique-key refusal.
+    orders::Consulta repetido(erp::mainConnection(), "Q_MaterialNaOrdem", orders::sqlMaterialNaOrdem());
+    if (repetido.numero("ANO_ORDEM_COMPRA", campo(ordem(), "ANO_ORDEM_COMPRA"))
+            .numero("NUMERO_ORDEM_COMPRA", campo(ordem(), "NUMERO_ORDEM_COMPRA"))
+            .numero("CODIGO_MATERIAL", campo(item, "CODIGO_MATERIAL"))
+            .numero("ID_ITEM_COMPRA", campo(item, "ID_ITEM_COMPRA"))
+            .existe())
+        recusa(orders::msgMaterialJaNaOrdem(item.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat(),
+                                            item.fieldByName(QStringLiteral("DESCRICAO_MATERIAL")).asString()),
+               erp::MsgKind::Error);
 }
 
 void TF_OrdemCompraDiretaDetalhe::verificaRastreabilidade(erp::Query& item)
@@ -52,10 +68,18 @@ void TF_OrdemCompraDiretaDetalhe::verificaRastreabilidade(erp::Query& item)
     const int tipo = static_cast<int>(item.fieldByName(QStringLiteral("ID_TIPO_MATERIAL_BRC")).asInteger());
     orders::Consulta homologacoes(erp::mainConnection(), "Q_FornecedorHomologBRC", orders::sqlFornecedorHomologBRC());
     erp::Query& homologacao = homologacoes.numero("codigo_fornecedor", campo(ordem(), "CODIGO_FORNECEDOR")).abre();
-    // An order keeps to traceable items or to untraceable ones.
-    if (FItensRastreados > 0 && tipo <= 0)
+    // An order keeps to traceable items or to untraceable ones. The items stored so far are
+    // asked of the database: the item editor's "Novo" stores items without re-reading the list.
+    orders::Consulta gravados(erp::mainConnection(), "Q_ItensRastreados", orders::sqlItensRastreadosGravados());
+    const erp::Query& outros = gravados.numero("ANO_ORDEM_COMPRA", campo(ordem(), "ANO_ORDEM_COMPRA"))
+                                   .numero("NUMERO_ORDEM_COMPRA", campo(ordem(), "NUMERO_ORDEM_COMPRA"))
+                                   .numero("ID_ITEM_COMPRA", campo(item, "ID_ITEM_COMPRA"))
+                                   .abre();
+    const int itens = inteiro(outros, "ITENS");
+    const int rastreados = inteiro(outros, "RASTREADOS");
+    if (rastreados > 0 && tipo <= 0)
         recusa(orders::kMsgItemNaoRastreado, erp::MsgKind::Error);
-    if (FItensRastreados == 0 && tipo > 0)
+    if (itens > 0 && rastreados == 0 && tipo > 0)
         recusa(orders::kMsgItemRastreado, erp::MsgKind::Error);
     if (tipo <= 0)
         return;

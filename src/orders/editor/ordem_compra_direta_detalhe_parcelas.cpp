@@ -2,7 +2,11 @@
 // a database block generates from the condition's rows.
 #include "ordem_compra_direta_detalhe.h"
 
+#include "consulta.h"
+
+#include "module/helper_query.h"
 #include "orders/model/editor_statements.h"
+#include "orders/model/order_editor_rules.h"
 #include "platform/core/errors.h"
 #include "platform/data/query.h"
 #include "platform/widgets/data_grid.h"
@@ -61,6 +65,7 @@ void TF_OrdemCompraDiretaDetalhe::btnGeraParcelasClick(QObject*)
 void TF_OrdemCompraDiretaDetalhe::GeraParcelas()
 {
     erp::Query& q = ordem();
+    recusaCondicaoAcimaDeCemPorCento();
     if (erp::isEditing(q.state())) {
         const erp::Variant id = q.fieldByName(QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA")).value();
         const bool listada = !id.isNullOrEmpty()
@@ -101,6 +106,23 @@ void TF_OrdemCompraDiretaDetalhe::GeraParcelas()
         throw;
     }
     reabreParcelas();
+}
+
+void TF_OrdemCompraDiretaDetalhe::recusaCondicaoAcimaDeCemPorCento()
+{
+    const erp::Variant id = ordem().fieldByName(QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA")).value();
+    if (id.isNullOrEmpty())
+        return;
+    orders::Consulta condicao(erp::mainConnection(), "Q_PercentualCondicao", orders::sqlPercentualCondicaoPagamento());
+    const erp::Query& c = condicao.numero("ID_CONDICAO_PAGAMENTO_COMPRA", id).abre();
+    if (c.isEmpty())
+        return;
+    const double percentual = c.fieldByName(QStringLiteral("PERCENTUAL")).asFloat();
+    if (!orders::condicaoAcimaDeCemPorCento(percentual))
+        return;
+    erp::messageDlg(orders::msgCondicaoAcimaDeCemPorCento(c.fieldByName(QStringLiteral("DESCRICAO")).asString(), percentual),
+                    erp::MsgKind::Error, erp::MsgButtons::Ok);
+    erp::abortAction();
 }
 
 void TF_OrdemCompraDiretaDetalhe::btnAlteraParcelaClick(QObject*)

@@ -78,6 +78,15 @@ QStringList camposNaoGravadosCondicaoPagamento()
     return {QStringLiteral("DIAS"), QStringLiteral("MEDIA"), QStringLiteral("TOTAL_PARCELAS")};
 }
 
+QStringList sqlPercentualCondicaoPagamento()
+{
+    return {QStringLiteral("SELECT P.DESCRICAO, NVL(SUM(CP.PERCENTUAL_PAGAMENTO), 0) PERCENTUAL"),
+            QStringLiteral("  FROM TAURA_MAT.CONDICAO_PAGAMENTO_COMPRA P, TAURA_MAT.CONDICAO_PAGAMENTO_COMPRA_ITEM CP"),
+            QStringLiteral(" WHERE CP.ID_CONDICAO_PAGAMENTO_COMPRA (+) = P.ID_CONDICAO_PAGAMENTO_COMPRA"),
+            QStringLiteral("   AND P.ID_CONDICAO_PAGAMENTO_COMPRA = :ID_CONDICAO_PAGAMENTO_COMPRA"),
+            QStringLiteral(" GROUP BY P.DESCRICAO")};
+}
+
 QStringList sqlGeraParcelasPagamento()
 {
     return {

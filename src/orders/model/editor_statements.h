@@ -32,6 +32,8 @@ QStringList camposNaoGravadosCondicaoPagamento();
 // DIAS after PREVISAO_ENTREGA (an advance: after the emission date), moved by the company's
 // (CODIGO_EMPRESA) financial calendar. It does not commit.
 QStringList sqlGeraParcelasPagamento();
+// The condition ID_CONDICAO_PAGAMENTO_COMPRA: its DESCRICAO and the PERCENTUAL its rows add up to.
+QStringList sqlPercentualCondicaoPagamento();
 
 // Q_ItensOcorencias: the divergent items of the order's goods receipts (parameters
 // ano_ordem_compra, numero_ordem_compra), with their texts decoded.

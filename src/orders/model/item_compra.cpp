@@ -37,4 +37,19 @@ void abreItemCompra(erp::Query& q, double ano, double numero, double frete, doub
     q.open();
 }
 
+AplicacaoCategoria aplicacaoCategoria(const QString& aplicacao)
+{
+    const QString valor = aplicacao.trimmed();
+    if (valor == QLatin1String("A"))
+        return AplicacaoCategoria::Escolha;
+    if (valor.isEmpty() || valor == QLatin1String("E"))
+        return AplicacaoCategoria::Estoque;
+    return AplicacaoCategoria::Direta;
+}
+
+QString tipoAplicacaoNovoItem(const QString& aplicacao)
+{
+    return aplicacaoCategoria(aplicacao) == AplicacaoCategoria::Estoque ? QStringLiteral("E") : QStringLiteral("A");
+}
+
 }  // namespace orders

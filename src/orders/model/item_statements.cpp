@@ -1,5 +1,7 @@
 #include "item_statements.h"
 
+#include "platform/core/number_format.h"
+
 namespace orders {
 
 namespace {
@@ -99,6 +101,32 @@ QStringList sqlRegraAlcadaGrupo()
             QStringLiteral("   and w.codigo_empresa = :codigo_empresa "),
             QStringLiteral("   and a.codigo_familia = :codigo_familia "),
             QStringLiteral("   and a.codigo_grupo = :codigo_grupo")};
+}
+
+QStringList sqlItensRastreadosGravados()
+{
+    return {QStringLiteral("SELECT COUNT(*) ITENS, NVL(SUM(DECODE(M.ID_TIPO_MATERIAL_BRC, NULL, 0, 1)), 0) RASTREADOS"),
+            QStringLiteral("  FROM TAURA_MAT.ITEM_COMPRA IC, TAURA_MAT.MATERIAL M"),
+            QStringLiteral(" WHERE IC.CODIGO_MATERIAL = M.CODIGO_MATERIAL"),
+            QStringLiteral("   AND IC.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"),
+            QStringLiteral("   AND IC.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA"),
+            QStringLiteral("   AND IC.ID_ITEM_COMPRA <> :ID_ITEM_COMPRA")};
+}
+
+QStringList sqlMaterialNaOrdem()
+{
+    return {QStringLiteral("SELECT IC.ID_ITEM_COMPRA FROM TAURA_MAT.ITEM_COMPRA IC"),
+            QStringLiteral(" WHERE IC.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"),
+            QStringLiteral("   AND IC.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA"),
+            QStringLiteral("   AND IC.CODIGO_MATERIAL = :CODIGO_MATERIAL"),
+            QStringLiteral("   AND IC.ID_ITEM_COMPRA <> :ID_ITEM_COMPRA")};
+}
+
+QString msgMaterialJaNaOrdem(double material, const QString& descricao)
+{
+    return QStringLiteral("ATENÇÃO! O Material %1 - %2 já está nesta Ordem de Compra. Altere o item existente. "
+                          "Por favor verifique.")
+        .arg(erp::floatToStr(material), descricao);
 }
 
 QStringList sqlRegrasAlcadaDiferentes()

@@ -28,6 +28,11 @@ QStringList sqlFornecedorHomologBRC();
 QStringList sqlTipoMaterialHomologBRC();
 // Q_DadosPrimeiroItemIncluido: the first saved item of the order with application TIPO.
 QStringList sqlDadosPrimeiroItemIncluido();
+// The stored items of the order ANO_ORDEM_COMPRA / NUMERO_ORDEM_COMPRA other than ID_ITEM_COMPRA:
+// ITENS, and RASTREADOS of them whose material is traceable.
+QStringList sqlItensRastreadosGravados();
+// A row when another item (not ID_ITEM_COMPRA) of the order already holds CODIGO_MATERIAL.
+QStringList sqlMaterialNaOrdem();
 // Whether the company codigo_empresa uses approval-limit rules for purchases.
 QStringList sqlAtivaAlcadasCompras();
 // The family and group of codigo_material, with their names.
@@ -47,6 +52,12 @@ inline const QString kMsgFornecedorSemHomologacao = QStringLiteral(
 QString msgTipoMaterialNaoHomologado(int tipo, const QString& descricao);
 QString msgSemRegraAlcada(int familia, const QString& nomeFamilia, int grupo, const QString& nomeGrupo);
 QString msgRegraAlcadaDivergente(int familia, const QString& nomeFamilia, int grupo, const QString& nomeGrupo);
+// The material is already an item of the order (the database would refuse it as a duplicate key).
+QString msgMaterialJaNaOrdem(double material, const QString& descricao);
+// Leaving an item that cannot be completed.
+inline const QString kMsgDescartaItem = QStringLiteral(
+    "Este item não pode ser gravado como está. Deseja descartar as alterações do item e a distribuição "
+    "feita para ele?");
 inline const QString kMsgMaterialNaoLocalizado =
     QStringLiteral("ATENÇÃO! Material não localizada. Por favor verifique.");
 

@@ -49,4 +49,16 @@ QString msgParcelasDivergentes(double totalParcelas, double valorTotal)
            + erp::formatFloat(kFormatoValor, valorTotal) + QStringLiteral("). Por favor verifique.");
 }
 
+bool condicaoAcimaDeCemPorCento(double percentualTotal)
+{
+    return erp::roundHalfAwayFromZero(percentualTotal, 4) > 100;
+}
+
+QString msgCondicaoAcimaDeCemPorCento(const QString& condicao, double percentualTotal)
+{
+    return QStringLiteral("ATENÇÃO! As parcelas da Condição de Pagamento ") + condicao + QStringLiteral(" somam ")
+           + erp::formatFloat(QStringLiteral("##0.00##"), percentualTotal)
+           + QStringLiteral("%, mais do que 100%. As parcelas não foram geradas. Por favor verifique.");
+}
+
 }  // namespace orders

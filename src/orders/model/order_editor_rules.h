@@ -35,6 +35,12 @@ inline constexpr int kTamanhoMinimoJustificativa = 10;
 // zero), are equal.
 bool parcelasConferem(double totalParcelas, double valorTotal);
 
+// A payment condition whose rows add up to more than 100 % would leave a negative last
+// installment (it takes what the others left of the total). Percentages count to 4 decimals,
+// as their column holds them.
+bool condicaoAcimaDeCemPorCento(double percentualTotal);
+QString msgCondicaoAcimaDeCemPorCento(const QString& condicao, double percentualTotal);
+
 // The save checks' messages.
 QString msgParcelasDivergentes(double totalParcelas, double valorTotal);
 inline const QString kMsgJustificativaObrigatoria = QStringLiteral(

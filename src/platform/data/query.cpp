@@ -253,7 +253,7 @@ void Query::setFieldValue(Field& field, const Variant& value)
     try {
         converted = convertToFieldType(field.dataType(), value);
     } catch (const ConversionError& e) {
-        throw ConversionError(QStringLiteral("%1 (field '%2')").arg(e.message(), field.name()));
+        throw ConversionError(QStringLiteral("%1 (campo %2)").arg(e.message(), field.displayLabel()));
     }
     const int i = field.index();
     Variant previous = std::exchange(buffer_[i], converted);

@@ -20,7 +20,7 @@ QString dateMask()
 
 DataDateEdit::DataDateEdit(QWidget* parent)
     : DataAwareWidget<QLineEdit>(parent),
-      binding_([this] { showField(); }, [this] { commitToField(); })
+      binding_([this] { showField(); }, [this] { commitToField(); }, [this] { setModified(false); })
 {
     setInputMask(dateMask());
 }
@@ -55,6 +55,8 @@ void DataDateEdit::showField()
 {
     if (isModified())
         return;
+    if (!binding_.dataSource())
+        return;  // unbound, the date is the window's own: focus changes leave it alone
     const Field* f = field();
     if (!f || f->isNull())
         setDate(std::nullopt);

@@ -1,13 +1,20 @@
 #include "data_edit.h"
 
+#include "control_caption.h"
+#include "platform/core/errors.h"
+#include "platform/core/format_settings.h"
 #include "platform/data/field.h"
+
+#include <QFocusEvent>
+#include <QRegularExpressionValidator>
 
 namespace erp {
 
 DataEdit::DataEdit(QWidget* parent)
     : DataAwareWidget<QLineEdit>(parent),
       binding_([this] { showField(); },
-               [this] { commitToField(); })
+               [this] { commitToField(); },
+               [this] { setModified(false); })
 {
     connect(this, &QLineEdit::textEdited, this, &DataEdit::typed);
 }
@@ -15,16 +22,47 @@ DataEdit::DataEdit(QWidget* parent)
 void DataEdit::setMaximumLength(int length)
 {
     maxLength_ = length;
-    applyMaxLength();
+    applyFieldLimits();
 }
 
-void DataEdit::applyMaxLength()
+bool DataEdit::numberField() const
+{
+    const Field* f = field();
+    if (!f)
+        return false;
+    switch (f->dataType()) {
+    case FieldType::Int8:
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DataEdit::applyFieldLimits()
 {
     int length = maxLength_;
     const Field* f = field();
     if (length <= 0 && f && (f->dataType() == FieldType::String) && f->size() > 0)
         length = f->size();
     setMaxLength(length > 0 ? length : 32767);  // QLineEdit's own default
+
+    if (!numberField()) {
+        if (validator())
+            setValidator(nullptr);
+        return;
+    }
+    const bool decimals = f->dataType() == FieldType::Float && f->scale() != 0;
+    const QString pattern = decimals ? QStringLiteral("-?[0-9]*(%1[0-9]*)?")
+                                           .arg(QRegularExpression::escape(QString(formatSettings().decimalSeparator)))
+                                     : QStringLiteral("[0-9]*");
+    auto* current = qobject_cast<const QRegularExpressionValidator*>(validator());
+    if (current && current->regularExpression().pattern() == pattern)
+        return;
+    // Owned by the edit (its QObject parent).
+    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
 }
 
 void DataEdit::typed(const QString& text)
@@ -44,7 +82,9 @@ void DataEdit::showField()
 {
     if (isModified())
         return;  // the user's text stays until it is written
-    applyMaxLength();
+    if (!dataSource())
+        return;  // unbound, the text is the window's own: focus changes leave it alone
+    applyFieldLimits();
     const Field* f = field();
     setText(!f ? QString() : hasFocus() ? f->asString() : f->displayText());
     setModified(false);
@@ -55,9 +95,40 @@ void DataEdit::commitToField()
     if (!isModified() || isReadOnly() || !dataSource())
         return;
     const QString typedText = text();
-    binding_.write(typedText.isEmpty() ? Variant() : Variant(typedText));
+    try {
+        binding_.write(typedText.isEmpty() ? Variant() : Variant(typedText));
+    } catch (const ConversionError&) {
+        if (!numberField())
+            throw;
+        QString nome = controlCaption(*this);
+        if (nome.isEmpty())
+            nome = field()->displayLabel();
+        throw ConversionError(
+            QStringLiteral("'%1' não é um valor numérico válido para %2. Por favor verifique.").arg(typedText, nome));
+    }
     setModified(false);
     showField();
+}
+
+void DataEdit::focusInEvent(QFocusEvent* event)
+{
+    DataAwareWidget<QLineEdit>::focusInEvent(event);
+    selectOnClick_ = false;
+    if (!numberField() || isReadOnly())
+        return;
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)
+        selectAll();
+    selectOnClick_ = reason == Qt::MouseFocusReason;
+}
+
+void DataEdit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (selectOnClick_) {
+        selectOnClick_ = false;
+        selectAll();
+    }
 }
 
 void DataEdit::keyPressEvent(QKeyEvent* event)

@@ -2,7 +2,9 @@
 // DataEdit: a one-line edit bound to a field. It shows the field's display text, and while it has
 // the focus the field's plain text (numbers without thousands separators), so that what the user
 // edits reads back. What the user typed is written into the field when the focus leaves (or a
-// post asks for it); an edit the user did not touch writes nothing. Works unbound as well.
+// post asks for it); an edit the user did not touch writes nothing. A number field takes only
+// what can be a number, and a text that still is none is refused naming the field by the caption
+// the user sees. Works unbound as well.
 
 #include "control_exit.h"
 #include "field_binding.h"
@@ -34,14 +36,21 @@ public:
 protected:
     void showField() override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Entering a number field by Tab or a click selects its content, so typing replaces it.
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void typed(const QString& text);
-    void applyMaxLength();
+    // The field's limits on typing: its size for a text; for a number, only what can be a number
+    // of its kind (digits; a sign and the decimal separator where it has decimals).
+    void applyFieldLimits();
+    bool numberField() const;
 
     FieldBinding binding_;
     bool upperCase_ = false;
     int maxLength_ = 0;
+    bool selectOnClick_ = false;  // the focus came with a click: that click selects all
 };
 
 }  // namespace erp

@@ -1,6 +1,7 @@
 #include "data_grid.h"
 
 #include "event_guard.h"
+#include "grid_band_header.h"
 #include "grid_delegate.h"
 #include "grid_footer.h"
 #include "hint.h"
@@ -17,6 +18,7 @@ namespace erp {
 DataGrid::DataGrid(QWidget* parent)
     : QTableView(parent), model_(new GridModel(this)), footer_(new GridFooter(*this))
 {
+    setHorizontalHeader(new GridBandHeader(*this));  // owned by the grid (its QObject parent)
     setModel(model_);
     setItemDelegate(new GridDelegate(*model_, this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -30,6 +32,12 @@ DataGrid::DataGrid(QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
+    // The current row stays marked when the focus is elsewhere (a button, another grid).
+    QPalette marked = palette();
+    marked.setColor(QPalette::Inactive, QPalette::Highlight, marked.color(QPalette::Active, QPalette::Highlight));
+    marked.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                    marked.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(marked);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     footer_->hide();
 
@@ -83,6 +91,9 @@ void DataGrid::applyColumns()
     }
     fitColumns();
     applySpans();
+    // A band row makes the header taller.
+    header->updateGeometry();
+    updateGeometries();
 }
 
 void DataGrid::setColumnsFill(bool fill)
@@ -247,6 +258,28 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
         setCurrentIndex(model_->index(index.row(), 0));
         event->accept();
         return;
+    }
+    const bool plainKey = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (index.isValid() && !model_->isGroupRow(index.row()) && state() != EditingState && plainKey) {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && enterActivatesRow && onDblClick) {
+            event->accept();
+            guarded(onDblClick);
+            return;
+        }
+        // Space ticks the current row wherever the cursor stands, through the column's own check.
+        if (event->key() == Qt::Key_Space && !isReadOnly()) {
+            for (int c = 0; c < columnCount(); ++c) {
+                const GridColumn& col = column(c);
+                if (col.kind != GridColumn::Kind::CheckBox || col.readOnly || !col.visible)
+                    continue;
+                const QModelIndex tick = model_->index(index.row(), c);
+                const bool ticked = tick.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+                model_->setData(tick, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+                event->accept();
+                return;
+            }
+        }
     }
     QTableView::keyPressEvent(event);
 }

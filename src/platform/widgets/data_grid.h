@@ -58,6 +58,8 @@ public:
 
     // Runs on a double-click on a row (after the row became the current one).
     std::function<void()> onDblClick;
+    // Enter on a row acts as a double-click on it (a list whose rows open in an editor).
+    bool enterActivatesRow = false;
 
 signals:
     void rowDoubleClicked();

@@ -14,7 +14,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 DataMemo::DataMemo(QWidget* parent)
     : DataAwareWidget<QPlainTextEdit>(parent),
-      binding_([this] { showField(); }, [this] { commitToField(); })
+      binding_([this] { showField(); }, [this] { commitToField(); },
+               [this] { document()->setModified(false); })
 {
     setTabChangesFocus(true);  // Tab moves on, as in the other controls
     connect(this, &QPlainTextEdit::textChanged, this, &DataMemo::enforceMaxLength);
@@ -78,6 +79,8 @@ void DataMemo::showField()
 {
     if (document()->isModified())
         return;
+    if (!binding_.dataSource())
+        return;  // unbound, the text is the window's own
     const Field* f = field();
     setText(f ? f->asString() : QString());
 }

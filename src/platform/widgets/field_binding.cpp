@@ -4,22 +4,22 @@
 
 namespace erp {
 
-FieldBinding::FieldBinding(Handler refresh, Handler updateData)
-    : refresh_(std::move(refresh)), updateData_(std::move(updateData))
+FieldBinding::FieldBinding(Handler refresh, Handler updateData, Handler discardTyped)
+    : refresh_(std::move(refresh)), updateData_(std::move(updateData)), discardTyped_(std::move(discardTyped))
 {
 }
 
 void FieldBinding::setFieldName(const QString& name)
 {
     fieldName_ = name;
-    show();
+    showAnew();
 }
 
 void FieldBinding::bind(DataSource* source, const QString& fieldName)
 {
     fieldName_ = fieldName;
     setDataSource(source);
-    show();
+    showAnew();
 }
 
 Field* FieldBinding::field() const
@@ -52,7 +52,7 @@ void FieldBinding::write(const Variant& value)
 void FieldBinding::recordChanged(Field* changed)
 {
     if (!changed || changed->name().compare(fieldName_, Qt::CaseInsensitive) == 0)
-        show();
+        showAnew();
 }
 
 void FieldBinding::updateData()
@@ -65,6 +65,15 @@ void FieldBinding::show()
 {
     if (refresh_ && !writing_)
         refresh_();
+}
+
+void FieldBinding::showAnew()
+{
+    if (writing_)
+        return;
+    if (discardTyped_)
+        discardTyped_();
+    show();
 }
 
 }  // namespace erp

@@ -28,6 +28,7 @@ struct GridColumn {
     QString name;       // object name, e.g. "DBTVFornecedorENVIAR_ORDEM"
     QString fieldName;  // the query's field
     QString caption;    // header text; may be empty
+    QString band;       // caption of the band over this column and its neighbours of the same band
     int width = 64;     // pixels; with fill on, the share of the width
     Kind kind = Kind::Text;
     bool readOnly = false;

@@ -484,5 +484,30 @@ TEST_F(PesquisaGlobalTest, TheSecondClassBehavesTheSame)
     EXPECT_EQ(seven.Open(kSql, 1, 2, 1, TF_PesquisaGlobal7::pgWordSearch, {}), Variant(std::int32_t(3)));
 }
 
+// The previous lookup's search text used to stay in the field: Enter then searched another
+// list's column for it and showed an empty list without a word.
+TEST_F(PesquisaGlobalTest, EachOpeningStartsFromTheCallersTextAndAnEmptyListSaysSo)
+{
+    open([&](Dialog& d) {
+        search(QStringLiteral("nada assim"));
+        EXPECT_TRUE(shown(1).isEmpty());
+        EXPECT_EQ(d.StatusBar1->text(), QStringLiteral("Nenhum registro encontrado."));
+        d.B_Cancela->click();
+    });
+    open([&](Dialog& d) {
+        EXPECT_EQ(d.Word_Search->text(), QString());
+        EXPECT_FALSE(d.B_Localiza->isEnabled());
+        EXPECT_EQ(d.StatusBar1->text(), QStringLiteral("10 registros"));
+        d.B_Cancela->click();
+    });
+    modals.on(QStringLiteral("TF_PesquisaGlobalXE"), [](QDialog& w) {
+        auto& d = static_cast<Dialog&>(w);
+        EXPECT_EQ(d.Word_Search->text(), QStringLiteral("Zeta"));
+        d.B_Cancela->click();
+    });
+    dialog.Open(kSql, 1, 2, 1, Dialog::pgWordSearch, QString(), QStringLiteral("Zeta"));
+    EXPECT_EQ(modals.shownCount(QStringLiteral("TF_PesquisaGlobalXE")), 3);
+}
+
 }  // namespace
 }  // namespace erp::lookup

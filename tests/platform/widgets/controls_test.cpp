@@ -13,6 +13,7 @@
 #include "platform/widgets/key_preview.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 
@@ -176,6 +177,103 @@ TEST_F(ControlsTest, UpdateDataWritesTheTypedTextBeforeAPost)
     EXPECT_TRUE(edit->hasFocus());
 }
 
+// Typed text belongs to the record it was typed on. It used to survive any change of record:
+// a lookup pick showed under the typed code and the typed code was written back on leaving, and
+// text typed on one order was written into the next order shown.
+enum class Control { Edit, DateEdit, Memo };
+enum class Change { FieldSetElsewhere, Cancel, Scroll, Reopen, EditStateOnly };
+
+struct TypedTextCase {
+    const char* name;
+    Control control;
+    Change change;
+};
+
+class TypedTextTest : public ControlsTest, public ::testing::WithParamInterface<TypedTextCase> {};
+
+TEST_P(TypedTextTest, IsDroppedWhenTheRecordChangesUnderTheControl)
+{
+    const TypedTextCase& c = GetParam();
+    const char* fieldName = c.control == Control::Edit ? "NOME" : c.control == Control::DateEdit ? "EMISSAO" : "OBS";
+    QWidget* control = nullptr;
+    QString typed;
+    switch (c.control) {
+    case Control::Edit:
+        control = add<DataEdit>(QStringLiteral("edtNome"), QStringLiteral("NOME"));
+        typed = QStringLiteral("digitado");
+        break;
+    case Control::DateEdit:
+        control = add<DataDateEdit>(QStringLiteral("edtEmissao"), QStringLiteral("EMISSAO"));
+        typed = QStringLiteral("15082025");
+        break;
+    case Control::Memo:
+        control = add<DataMemo>(QStringLiteral("edtObs"), QStringLiteral("OBS"));
+        typed = QStringLiteral("digitado");
+        break;
+    }
+    showWindow();
+    focus(*control);
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        line->home(false);
+    retype(*control, typed);
+
+    const Variant elsewhere = c.control == Control::DateEdit ? Variant(TDateTime::fromParts(2030, 1, 2))
+                                                             : Variant(QStringLiteral("escolhido"));
+    Variant expected;
+    bool keeps = false;
+    switch (c.change) {
+    case Change::FieldSetElsewhere:
+        q->edit();
+        field(fieldName).setValue(elsewhere);
+        expected = elsewhere;
+        break;
+    case Change::Cancel:
+        q->edit();
+        field("VALOR").setValue(Variant(99.0));
+        q->cancel();
+        expected = field(fieldName).value();
+        break;
+    case Change::Scroll:
+        q->next();
+        expected = field(fieldName).value();
+        break;
+    case Change::Reopen:
+        q->close();
+        q->open();
+        expected = field(fieldName).value();
+        break;
+    case Change::EditStateOnly:
+        q->edit();
+        keeps = true;
+        break;
+    }
+    focus(*other);
+    if (keeps) {
+        EXPECT_NE(field(fieldName).value(), Variant());
+        EXPECT_EQ(field(fieldName).asString().remove(QLatin1Char('/')).left(8),
+                  c.control == Control::DateEdit ? QStringLiteral("15/08/2025").remove(QLatin1Char('/'))
+                                                 : typed);
+    } else {
+        EXPECT_EQ(field(fieldName).value(), expected) << "the typed text was written after the change";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, TypedTextTest,
+    ::testing::Values(TypedTextCase{"EditPick", Control::Edit, Change::FieldSetElsewhere},
+                      TypedTextCase{"EditCancel", Control::Edit, Change::Cancel},
+                      TypedTextCase{"EditScroll", Control::Edit, Change::Scroll},
+                      TypedTextCase{"EditReopen", Control::Edit, Change::Reopen},
+                      TypedTextCase{"EditKeptOnEdit", Control::Edit, Change::EditStateOnly},
+                      TypedTextCase{"DatePick", Control::DateEdit, Change::FieldSetElsewhere},
+                      TypedTextCase{"DateCancel", Control::DateEdit, Change::Cancel},
+                      TypedTextCase{"DateScroll", Control::DateEdit, Change::Scroll},
+                      TypedTextCase{"DateKeptOnEdit", Control::DateEdit, Change::EditStateOnly},
+                      TypedTextCase{"MemoPick", Control::Memo, Change::FieldSetElsewhere},
+                      TypedTextCase{"MemoCancel", Control::Memo, Change::Cancel},
+                      TypedTextCase{"MemoKeptOnEdit", Control::Memo, Change::EditStateOnly}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ControlsTest, HintIsToolTipAndAccessibleName)
 {
     auto* edit = add<DataEdit>(QStringLiteral("edtNome"), QStringLiteral("NOME"));
@@ -221,11 +319,74 @@ TEST_P(BadTextTest, ShowsTheErrorAndKeepsTheFocusAndTheField)
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, BadTextTest,
-    ::testing::Values(BadTextCase{"LettersInANumber", false, "12a", "'12a' não é um valor numérico válido"},
-                      BadTextCase{"TwoDecimalCommas", false, "1,2,3", "'1,2,3' não é um valor numérico válido"},
+    ::testing::Values(BadTextCase{"SignAlone", false, "-", "'-' não é um valor numérico válido para VALOR."},
+                      BadTextCase{"CommaAlone", false, ",", "'," "' não é um valor numérico válido para VALOR."},
                       BadTextCase{"NoSuchDay", true, "31022024", "'31/02/2024' não é uma data válida"},
                       BadTextCase{"HalfADate", true, "1203", "não é uma data válida"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A number field used to take letters and then refuse them with a technical message that named
+// the column. It takes only what can be a number of its kind, and names the field by its caption.
+struct NumberTypingCase {
+    const char* name;
+    const char* field;
+    const char* typed;
+    const char* shown;
+};
+
+class NumberTypingTest : public ControlsTest, public ::testing::WithParamInterface<NumberTypingCase> {};
+
+TEST_P(NumberTypingTest, OnlyWhatCanBeANumberOfItsKindGoesIn)
+{
+    const NumberTypingCase& c = GetParam();
+    auto* edit = add<DataEdit>(QStringLiteral("edtNumero"), QString::fromLatin1(c.field));
+    showWindow();
+    focus(*edit);
+    retype(*edit, QString::fromUtf8(c.typed));
+    EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, NumberTypingTest,
+                         ::testing::Values(NumberTypingCase{"LettersLeftOutOfACode", "ID", "1a2b", "12"},
+                                           NumberTypingCase{"NoCommaInACode", "COD_MOEDA", "3,5", "35"},
+                                           NumberTypingCase{"NoSignInACode", "ID", "-7", "7"},
+                                           NumberTypingCase{"OneDecimalComma", "VALOR", "1,2,3", "1,23"},
+                                           NumberTypingCase{"SignOnlyInFront", "VALOR", "-12-3", "-123"},
+                                           NumberTypingCase{"LettersLeftOutOfAnAmount", "VALOR", "12a,5x", "12,5"},
+                                           NumberTypingCase{"TextFieldTakesAnything", "NOME", "a1,-b", "a1,-b"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControlsTest, ARefusedNumberNamesTheFieldByItsCaption)
+{
+    auto* edit = add<DataEdit>(QStringLiteral("edtValor"), QStringLiteral("VALOR"));
+    auto* label = new QLabel(QStringLiteral("&Valor Unitário:"), &window);  // owned by the window
+    label->setBuddy(edit);
+    layout->addWidget(label);
+    showWindow();
+    focus(*edit);
+    retype(*edit, QStringLiteral("-"));
+    boxes.expect(MsgResult::Ok, QStringLiteral("'-' não é um valor numérico válido para Valor Unitário. Por favor verifique."));
+    focus(*other);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_FALSE(boxes.shown()[0].text.contains(QStringLiteral("field")));
+}
+
+// Entering a number field by Tab or a click selects it, so that typing replaces the number.
+TEST_F(ControlsTest, EnteringANumberFieldSelectsItsContent)
+{
+    auto* edit = add<DataEdit>(QStringLiteral("edtValor"), QStringLiteral("VALOR"));
+    showWindow();
+    focus(*edit, Qt::TabFocusReason);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("1234,5"));
+    focus(*other);
+    focus(*edit, Qt::MouseFocusReason);
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(4, edit->height() / 2));
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("1234,5"));
+    typeText(*edit, QStringLiteral("7"));
+    EXPECT_EQ(edit->text(), QStringLiteral("7"));
+    focus(*other);
+    EXPECT_DOUBLE_EQ(field("VALOR").asFloat(), 7);
+}
 
 TEST_F(ControlsTest, LabelShowsTheDisplayTextAndFollowsTheRow)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_band_header.h"
 #include "platform/widgets/key_preview.h"
 
 #include <QComboBox>
@@ -107,6 +108,47 @@ TEST_F(GridTest, ColumnsCanBeHiddenReadOnlyAndFillTheWidth)
     EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable);
     grid->setReadOnly(true);
     EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
+}
+
+// Two "Usuário"/"Data" pairs could not be told apart: the grid had no band captions over groups
+// of columns.
+TEST_F(GridTest, BandsPutACaptionOverTheirColumns)
+{
+    add("ANO", "Ano");
+    add("NUMERO", "Número");
+    const int plainHeight = grid->horizontalHeader()->sizeHint().height();
+    add("SITUACAO", "Situação").band = QStringLiteral("Criação");
+    add("VALOR", "Valor").band = QStringLiteral("Criação");
+    add("FORMA", "Forma").band = QStringLiteral("Aprovação");
+    grid->columnsChanged();
+    showWindow();
+
+    auto* header = dynamic_cast<GridBandHeader*>(grid->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    EXPECT_GT(header->sizeHint().height(), plainHeight);
+    EXPECT_TRUE(header->bandRect(0).isEmpty()) << "a column without a band has none";
+    const QRect criacao = header->bandRect(2);
+    EXPECT_EQ(header->bandRect(3), criacao) << "one band over both of its columns";
+    EXPECT_EQ(criacao.left(), header->sectionViewportPosition(2));
+    EXPECT_EQ(criacao.right() + 1, header->sectionViewportPosition(3) + header->sectionSize(3));
+    const QRect aprovacao = header->bandRect(4);
+    EXPECT_EQ(aprovacao.left(), criacao.right() + 1);
+    EXPECT_EQ(aprovacao.width(), header->sectionSize(4));
+    // The band row stays over its columns when one of them is moved away.
+    header->moveSection(header->visualIndex(4), header->visualIndex(2));
+    EXPECT_NE(header->bandRect(2), header->bandRect(3));
+    EXPECT_FALSE(header->grab().isNull());
+}
+
+// The current row stays marked when the grid does not have the focus.
+TEST_F(GridTest, TheCurrentRowIsMarkedWithoutTheFocus)
+{
+    add("NUMERO", "Número");
+    EXPECT_EQ(grid->palette().color(QPalette::Inactive, QPalette::Highlight),
+              grid->palette().color(QPalette::Active, QPalette::Highlight));
+    showWindow();
+    q->setRecNo(2);
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(1, QModelIndex()));
 }
 
 TEST_F(GridTest, TheCurrentRowFollowsTheQueryAndTheQueryTheGrid)

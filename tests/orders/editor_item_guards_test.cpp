@@ -1,0 +1,286 @@
+// The item editor as a buyer meets it: the distribution checked against what is typed, orders
+// that may not change never written by looking at them, traceability over every stored item,
+// the totals panel while an item is entered, and the category's application read one way.
+#include "editor_fixture.h"
+
+#include "orders/details/item_distribuicao.h"
+#include "orders/details/ordem_compra_direta_detalhe_item.h"
+#include "platform/widgets/data_edit.h"
+#include "platform/widgets/data_label.h"
+#include "platform/widgets/data_radio_group.h"
+
+#include <QGroupBox>
+#include <gtest/gtest.h>
+
+namespace erp::test {
+namespace {
+
+using Item = TF_OrdemCompraDiretaDetalheItem;
+
+class ItemGuardsTest : public EditorFixture {
+protected:
+    QString itemGravado(std::int64_t idItem, const char* coluna)
+    {
+        return committed(QStringLiteral("SELECT %1 FROM TAURA_MAT.ITEM_COMPRA WHERE ID_ITEM_COMPRA = %2")
+                             .arg(QString::fromLatin1(coluna))
+                             .arg(idItem))
+            .value(0);
+    }
+    void distribuicao(std::int64_t idItem, double valor)
+    {
+        fx.insert(QStringLiteral("TAURA_MAT.ITEM_COMPRA_CUSTO"),
+                  {{QStringLiteral("ID_ITEM_COMPRA_CUSTO"), Variant(std::int64_t(++custos_))},
+                   {QStringLiteral("ID_ITEM_COMPRA"), Variant(idItem)},
+                   {QStringLiteral("VALOR"), Variant(valor)}});
+    }
+    int custos_ = 9000;  // keys of the distribution rows made here
+};
+
+// The quantity of a direct-application item changed and "Grava" or "Novo" pressed without
+// leaving the field: the distribution used to be checked against the old total, and the item was
+// then stored with the new quantity and a distribution that no longer added up.
+struct FocusedQuantityCase {
+    const char* name;
+    bool novo;
+};
+
+class FocusedQuantityTest : public ItemGuardsTest, public ::testing::WithParamInterface<FocusedQuantityCase> {};
+
+TEST_P(FocusedQuantityTest, TheDistributionIsCheckedAgainstTheTypedQuantity)
+{
+    const auto ordem = fx.order({.items = {{.quantidade = 1, .valorUnitario = 100, .tipoAplicacao = QStringLiteral("A")}}});
+    const std::int64_t idItem = ordem.items.at(0);
+    distribuicao(idItem, 100);
+    altera(ordem.numero, [&](Editor& e) {
+        modals.on(kEditorItem, [&](QDialog& w) {
+            QApplication::setActiveWindow(&w);
+            auto& i = static_cast<Item&>(w);
+            digita(*i.edtQuantidade, QStringLiteral("2"));
+            boxes.expect(MsgResult::Ok, QStringLiteral("Valor da distribuição divergente!\nValor do Item: 200,00 , "
+                                                       "Valor distribuido: 100,00"));
+            (GetParam().novo ? i.B_Novo : i.B_Grava)->click();
+            EXPECT_TRUE(w.isVisible());
+            i.secaoDistribuicao->vNaoValidarDistribuicao = true;
+            boxes.expect(MsgResult::No, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+            w.close();
+        });
+        e.B_Altera->click();
+    });
+    EXPECT_EQ(itemGravado(idItem, "QUANTIDADE"), QStringLiteral("1"));
+    EXPECT_EQ(itemGravado(idItem, "VALOR_TOTAL"), QStringLiteral("100"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, FocusedQuantityTest,
+                         ::testing::Values(FocusedQuantityCase{"Grava", false}, FocusedQuantityCase{"Novo", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Looking at an approved order right after a pending one used to run the totals with the
+// pending order's right to change, and opening an item saved the order row first: the approved
+// order got a new delivery term and a total recomputed from its items.
+TEST_F(ItemGuardsTest, LookingAtAnOrderThatMayNotChangeWritesNothing)
+{
+    const auto pendente = fx.order({.items = {{.quantidade = 1}}});
+    const auto aprovada = fx.order({.situation = Situation::Aprovado,
+                                    .valorTotal = 999.99,
+                                    .items = {{.quantidade = 2, .valorUnitario = 10, .tipoAplicacao = QStringLiteral("E")}}});
+    const QStringList colunas = {QStringLiteral("VALOR_TOTAL"), QStringLiteral("PRAZO_ENTREGA"),
+                                 QStringLiteral("DATA_EMISSAO"), QStringLiteral("PREVISAO_ENTREGA")};
+    auto linha = [&] {
+        QStringList valores;
+        for (const QString& c : colunas)
+            valores << gravado(aprovada.numero, c);
+        valores << itemGravado(aprovada.items.at(0), "VALOR_TOTAL") << itemGravado(aprovada.items.at(0), "TIPO_APLICACAO")
+                << itemGravado(aprovada.items.at(0), "QUANTIDADE");
+        return valores;
+    };
+    const QStringList antes = linha();
+
+    altera(pendente.numero, [&](Editor& e) { e.B_Sair->click(); });
+    altera(aprovada.numero, [&](Editor& e) {
+        EXPECT_FALSE(e.permiteAlteracao);
+        modals.on(kEditorItem, [&](QDialog& w) { w.close(); });
+        e.B_Altera->click();
+        EXPECT_EQ(modals.shownCount(kEditorItem), 1);
+        e.B_Sair->click();
+    });
+    EXPECT_EQ(linha(), antes);
+}
+
+// "Novo" in the item editor stores the item without re-reading the order's items: a traceable
+// item followed by an untraceable one used to end in the same order.
+TEST_F(ItemGuardsTest, TraceabilitySeesEveryStoredItemAfterNovo)
+{
+    parametros(0, 1);
+    const int fornecedor = fx.supplier();
+    fx.insert(QStringLiteral("TAURA_MAT.BRC_HOMOLOG_FORNECEDOR"),
+              {{QStringLiteral("ID_HOMOLOG_FORNECEDOR"), Variant(std::int64_t(1))},
+               {QStringLiteral("CODIGO_FORNECEDOR"), Variant(std::int64_t(fornecedor))},
+               {QStringLiteral("DATA_INICIAL"), Variant(TDateTime::fromParts(2024, 1, 1))},
+               {QStringLiteral("DATA_FINAL"), Variant(TDateTime::fromParts(2026, 1, 1))}});
+    const int rastreado = fx.material({.tipoBrc = 7});
+    fx.insert(QStringLiteral("TAURA_MAT.BRC_HOMOLOG_FORNEC_MATERIAL"),
+              {{QStringLiteral("ID_HOMOLOG_FORNECEDOR"), Variant(std::int64_t(1))},
+               {QStringLiteral("ID_TIPO_MATERIAL_BRC"), Variant(std::int64_t(7))}});
+    const int comum = fx.material({});
+    const int estoque = fx.category({.aplicacao = QStringLiteral("E")});
+    const auto ordem = fx.order({.fornecedor = fornecedor, .categoria = estoque});
+    altera(ordem.numero, [&](Editor& e) {
+        modals.on(kEditorItem, [&](QDialog& w) {
+            QApplication::setActiveWindow(&w);
+            auto& i = static_cast<Item&>(w);
+            digita(*i.edtMaterial, QString::number(rastreado));
+            digita(*i.edtQuantidade, QStringLiteral("1"));
+            digita(*i.edtValorUnitario, QStringLiteral("10"));
+            i.B_Novo->click();
+            digita(*i.edtMaterial, QString::number(comum));
+            digita(*i.edtQuantidade, QStringLiteral("1"));
+            digita(*i.edtValorUnitario, QStringLiteral("10"));
+            boxes.expect(MsgResult::Ok, QStringLiteral("ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido "
+                                                       "inserir um item não rastreado. Por favor verifique."));
+            i.B_Grava->click();
+            EXPECT_TRUE(w.isVisible());
+            boxes.expect(MsgResult::No, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+            w.close();
+        });
+        e.B_Adiciona->click();
+    });
+    EXPECT_EQ(committed(QStringLiteral("SELECT CODIGO_MATERIAL FROM TAURA_MAT.ITEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = %1")
+                            .arg(ordem.numero)),
+              QStringList{QString::number(rastreado)});
+}
+
+// The totals panel follows the current item row, which is the new one while an item is added:
+// it used to go blank.
+TEST_F(ItemGuardsTest, TheTotalsPanelKeepsTheOrdersTotalsWhileAnItemIsAdded)
+{
+    const int estoque = fx.category({.aplicacao = QStringLiteral("E")});
+    const auto ordem = fx.order({.categoria = estoque,
+                                 .items = {{.quantidade = 2, .valorUnitario = 10, .valorIpi = 1.5},
+                                           {.quantidade = 1, .valorUnitario = 5}}});
+    altera(ordem.numero, [&](Editor& e) {
+        const QString subtotal = e.txtSubTotal->text();
+        const QString ipi = e.txtTotalIPI->text();
+        const QString geral = e.txtTotalGeral->text();
+        ASSERT_EQ(geral, QStringLiteral("26,50"));
+        modals.on(kEditorItem, [&](QDialog& w) {
+            EXPECT_EQ(e.txtSubTotal->text(), subtotal);
+            EXPECT_EQ(e.txtTotalIPI->text(), ipi);
+            EXPECT_EQ(e.txtTotalGeral->text(), geral);
+            boxes.expect(MsgResult::No, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+            w.close();
+        });
+        e.B_Adiciona->click();
+        EXPECT_EQ(modals.shownCount(kEditorItem), 1);
+    });
+}
+
+// The category's application was read by its first letter for a new item's default and by its
+// whole value in the item editor: an empty one made the item direct-application in the editor
+// and stock in the grid. Both read it one way now, an empty value as stock.
+struct AplicacaoCase {
+    const char* name;
+    const char* aplicacao;
+    const char* tipoItem;
+    bool escolha;  // the buyer picks per item
+};
+
+class CategoryApplicationTest : public ItemGuardsTest, public ::testing::WithParamInterface<AplicacaoCase> {};
+
+TEST_P(CategoryApplicationTest, TheNewItemAndTheItemEditorAgree)
+{
+    const AplicacaoCase& c = GetParam();
+    const int categoria = fx.category({.aplicacao = QString::fromLatin1(c.aplicacao)});
+    const auto ordem = fx.order({.categoria = categoria});
+    altera(ordem.numero, [&](Editor& e) {
+        modals.on(kEditorItem, [&](QDialog& w) {
+            auto& i = static_cast<Item&>(w);
+            EXPECT_EQ(e.Q_ItemCompra->fieldByName(QStringLiteral("TIPO_APLICACAO")).asString(),
+                      QString::fromLatin1(c.tipoItem));
+            EXPECT_EQ(i.rgAplicacao->isEnabled(), c.escolha);
+            EXPECT_EQ(i.gbDistribuicao->isVisible(), QString::fromLatin1(c.tipoItem) == QLatin1String("A"));
+            boxes.expect(MsgResult::No, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+            w.close();
+        });
+        e.B_Adiciona->click();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Categories, CategoryApplicationTest,
+                         ::testing::Values(AplicacaoCase{"Choice", "A", "A", true},
+                                           AplicacaoCase{"Stock", "E", "E", false},
+                                           AplicacaoCase{"EmptyIsStock", "", "E", false},
+                                           AplicacaoCase{"DirectOnly", "D", "A", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A second item of a material the order already holds used to end in the database's raw
+// "ORA-00001: unique constraint violated".
+TEST_F(ItemGuardsTest, AMaterialAlreadyOnTheOrderIsRefusedByName)
+{
+    const int estoque = fx.category({.aplicacao = QStringLiteral("E")});
+    const int material = fx.material({.nome = QStringLiteral("ARRUELA")});
+    const auto ordem = fx.order({.categoria = estoque, .items = {{.material = material, .quantidade = 2}}});
+    altera(ordem.numero, [&](Editor& e) {
+        modals.on(kEditorItem, [&](QDialog& w) {
+            QApplication::setActiveWindow(&w);
+            auto& i = static_cast<Item&>(w);
+            digita(*i.edtMaterial, QString::number(material));
+            digita(*i.edtQuantidade, QStringLiteral("1"));
+            digita(*i.edtValorUnitario, QStringLiteral("10"));
+            boxes.expect(MsgResult::Ok, QStringLiteral("ATENÇÃO! O Material %1 - ARRUELA já está nesta Ordem de Compra")
+                                            .arg(material));
+            i.B_Grava->click();
+            EXPECT_TRUE(w.isVisible());
+            boxes.expect(MsgResult::No, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+            w.close();
+        });
+        e.B_Adiciona->click();
+    });
+    ASSERT_EQ(boxes.shown().size(), 2u) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.shown()[0].kind, MsgKind::Error);
+    EXPECT_FALSE(boxes.shown()[0].text.contains(QStringLiteral("ORA-")));
+    EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM TAURA_MAT.ITEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = %1")
+                            .arg(ordem.numero)),
+              QStringList{QStringLiteral("1")});
+}
+
+// An item whose distribution no longer adds up used to keep the buyer in the item editor: "Sair"
+// refused with the divergence message, whatever the reason the item could not be completed.
+// Leaving now asks whether to discard what was entered; Yes puts the item back as stored.
+TEST_F(ItemGuardsTest, AnItemThatCannotBeCompletedCanBeLeftDiscardingWhatWasEntered)
+{
+    const auto ordem = fx.order({.items = {{.quantidade = 1, .valorUnitario = 100, .tipoAplicacao = QStringLiteral("A")}}});
+    const std::int64_t idItem = ordem.items.at(0);
+    distribuicao(idItem, 60);
+    distribuicao(idItem, 40);
+    const QString divergente = QStringLiteral("Valor da distribuição divergente!\nValor do Item: 300,00");
+    altera(ordem.numero, [&](Editor& e) {
+        modals.on(kEditorItem, [&](QDialog& w) {
+            QApplication::setActiveWindow(&w);
+            auto& i = static_cast<Item&>(w);
+            digita(*i.edtQuantidade, QStringLiteral("3"));
+            sai(*i.edtQuantidade);
+            // No: the buyer stays with the item.
+            boxes.expect(MsgResult::Ok, divergente);
+            boxes.expect(MsgResult::No, QStringLiteral("Deseja descartar as alterações do item"));
+            i.B_Sair->click();
+            EXPECT_TRUE(w.isVisible());
+            // Yes: the window closes without a further question.
+            boxes.expect(MsgResult::Ok, divergente);
+            boxes.expect(MsgResult::Yes, QStringLiteral("Deseja descartar as alterações do item"));
+            i.B_Sair->click();
+            EXPECT_FALSE(w.isVisible());
+        });
+        e.B_Altera->click();
+        EXPECT_EQ(modals.shownCount(kEditorItem), 1);
+    });
+    EXPECT_EQ(boxes.shown().size(), 4u) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(itemGravado(idItem, "QUANTIDADE"), QStringLiteral("1"));
+    EXPECT_EQ(itemGravado(idItem, "VALOR_TOTAL"), QStringLiteral("100"));
+    EXPECT_EQ(committed(QStringLiteral("SELECT VALOR FROM TAURA_MAT.ITEM_COMPRA_CUSTO WHERE ID_ITEM_COMPRA = %1 "
+                                       "ORDER BY ID_ITEM_COMPRA_CUSTO")
+                            .arg(idItem)),
+              (QStringList{QStringLiteral("60"), QStringLiteral("40")}));
+}
+
+}  // namespace
+}  // namespace erp::test
