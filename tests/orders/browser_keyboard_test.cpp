@@ -64,8 +64,9 @@ TEST_P(BadPeriodTest, IsRefusedNamingTheBoxAndTheListStays)
         caixa.home(false);
         QTest::keyClicks(&caixa, QString::fromLatin1(texto));
     };
-    digita(*b.edtDateInicial, c.inicial);
+    // The start date last: the box still has the focus when "Localiza" is pressed.
     digita(*b.edtDateFinal, c.final);
+    digita(*b.edtDateInicial, c.inicial);
     boxes.expect(MsgResult::Ok, QString::fromUtf8(c.mensagem));
     b.btnLocaliza->click();
     ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join(u'\n').toStdString();

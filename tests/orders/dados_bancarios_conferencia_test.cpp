@@ -43,6 +43,7 @@ struct ConfereCaso {
     DadosBancarios dados;
     std::optional<CampoBancario> campo;  // none: accepted
     QString mensagem;
+    bool alemDaColuna = false;  // complete, but more digits than the column holds
 };
 
 void PrintTo(const ConfereCaso& c, std::ostream* os)
@@ -82,6 +83,12 @@ erpdb::schema::SupplierPaymentData gravado(const DadosBancarios& dados)
 TEST_P(ConfereTest, AcceptsExactlyWhatTheErpFindsComplete)
 {
     const bool aceito = !confereDadosBancarios(GetParam().dados);
+    if (GetParam().alemDaColuna) {
+        // The ERP finds it complete, but its column cannot hold it: refused before the database.
+        EXPECT_FALSE(aceito);
+        EXPECT_FALSE(erpdb::schema::paymentDataPending(gravado(GetParam().dados)));
+        return;
+    }
     EXPECT_EQ(aceito, !erpdb::schema::paymentDataPending(gravado(GetParam().dados)));
 }
 
@@ -111,12 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
         // More digits than the columns hold used to end in the database's raw refusal.
         ConfereCaso{"deposit_account_of_thirteen_digits",
                     com(deposito(), [](auto& d) { d.conta = QStringLiteral("1234567890123"); }), C::Conta,
-                    QStringLiteral("Atenção! A Conta tem no máximo 12 dígitos! Por favor, verifique!!")},
+                    QStringLiteral("Atenção! A Conta tem no máximo 12 dígitos! Por favor, verifique!!"), true},
         ConfereCaso{"deposit_agency_of_ten_digits", com(deposito(), [](auto& d) { d.agencia = QStringLiteral("1234567890"); }),
                     std::nullopt, {}},
         ConfereCaso{"deposit_agency_of_eleven_digits",
                     com(deposito(), [](auto& d) { d.agencia = QStringLiteral("12345678901"); }), C::Agencia,
-                    QStringLiteral("Atenção! A Agência tem no máximo 10 dígitos! Por favor, verifique!!")},
+                    QStringLiteral("Atenção! A Agência tem no máximo 10 dígitos! Por favor, verifique!!"), true},
         ConfereCaso{"boleto_with_bank", com(deposito(), [](auto& d) { d.formaLancamento = QStringLiteral("B"); d.agencia.clear(); }),
                     std::nullopt, {}},
         ConfereCaso{"boleto_without_bank", DadosBancarios{QStringLiteral("B"), {}, {}, {}, {}, {}, {}, {}}, C::Banco, kBanco},

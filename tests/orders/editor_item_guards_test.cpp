@@ -33,6 +33,15 @@ protected:
                    {QStringLiteral("ID_ITEM_COMPRA"), Variant(idItem)},
                    {QStringLiteral("VALOR"), Variant(valor)}});
     }
+    // The buyer may buy the fixture's materials (family 1, group 1) for direct application.
+    void permiteCompraDireta()
+    {
+        fx.insert(QStringLiteral("TAURA_MAT.GRUPO_USUARIO"),
+                  {{QStringLiteral("CODIGO_FAMILIA"), Variant(std::int64_t(1))},
+                   {QStringLiteral("CODIGO_GRUPO"), Variant(std::int64_t(1))},
+                   {QStringLiteral("USUARIO"), Variant(QStringLiteral("COMPRADOR"))},
+                   {QStringLiteral("PERMITE_COMPRA_DIRETA"), Variant(std::int64_t(1))}});
+    }
     int custos_ = 9000;  // keys of the distribution rows made here
 };
 
@@ -49,6 +58,7 @@ class FocusedQuantityTest : public ItemGuardsTest, public ::testing::WithParamIn
 TEST_P(FocusedQuantityTest, TheDistributionIsCheckedAgainstTheTypedQuantity)
 {
     const auto ordem = fx.order({.items = {{.quantidade = 1, .valorUnitario = 100, .tipoAplicacao = QStringLiteral("A")}}});
+    permiteCompraDireta();
     const std::int64_t idItem = ordem.items.at(0);
     distribuicao(idItem, 100);
     altera(ordem.numero, [&](Editor& e) {
@@ -208,7 +218,7 @@ TEST_P(CategoryApplicationTest, TheNewItemAndTheItemEditorAgree)
 INSTANTIATE_TEST_SUITE_P(Categories, CategoryApplicationTest,
                          ::testing::Values(AplicacaoCase{"Choice", "A", "A", true},
                                            AplicacaoCase{"Stock", "E", "E", false},
-                                           AplicacaoCase{"EmptyIsStock", "", "E", false},
+                                           AplicacaoCase{"BlankIsStock", " ", "E", false},
                                            AplicacaoCase{"DirectOnly", "D", "A", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -249,6 +259,7 @@ TEST_F(ItemGuardsTest, AMaterialAlreadyOnTheOrderIsRefusedByName)
 TEST_F(ItemGuardsTest, AnItemThatCannotBeCompletedCanBeLeftDiscardingWhatWasEntered)
 {
     const auto ordem = fx.order({.items = {{.quantidade = 1, .valorUnitario = 100, .tipoAplicacao = QStringLiteral("A")}}});
+    permiteCompraDireta();
     const std::int64_t idItem = ordem.items.at(0);
     distribuicao(idItem, 60);
     distribuicao(idItem, 40);

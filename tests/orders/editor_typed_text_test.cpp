@@ -22,8 +22,14 @@ struct PickCase {
     QToolButton* Editor::*button;
     const char* field;
     bool f3;  // F3 in the edit instead of the button
-    // Makes the row the lookup will pick; returns its code and the text that finds only it.
-    std::pair<std::int64_t, QString> (*escolhido)(erpdb::testing::ErpFixture&);
+    // Makes the row the lookup will pick.
+    struct Escolha {
+        std::int64_t codigo;  // shown in the edit
+        QString busca;        // the text that finds only it
+        const char* coluna;   // where the order stores it
+        std::int64_t gravado;
+    };
+    Escolha (*escolhido)(erpdb::testing::ErpFixture&);
 };
 
 class EditorPickAfterTypingTest : public EditorFixture, public ::testing::WithParamInterface<PickCase> {};
@@ -33,7 +39,7 @@ class EditorPickAfterTypingTest : public EditorFixture, public ::testing::WithPa
 TEST_P(EditorPickAfterTypingTest, ThePickReplacesWhatWasTyped)
 {
     const PickCase& c = GetParam();
-    const auto [codigo, busca] = c.escolhido(fx);
+    const auto [codigo, busca, coluna, valorGravado] = c.escolhido(fx);
     const auto ordem = fx.order();
     altera(ordem.numero, [&](Editor& e) {
         DataEdit& edit = *(e.*c.edit);
@@ -52,21 +58,23 @@ TEST_P(EditorPickAfterTypingTest, ThePickReplacesWhatWasTyped)
         EXPECT_EQ(campo(c.field).asInteger(), codigo);
         e.B_Grava->click();
     });
-    EXPECT_EQ(gravado(ordem.numero, QString::fromLatin1(c.field)), QString::number(codigo));
+    EXPECT_EQ(gravado(ordem.numero, QString::fromLatin1(coluna)), QString::number(valorGravado));
 }
 
-std::pair<std::int64_t, QString> fornecedor(erpdb::testing::ErpFixture& fx)
+PickCase::Escolha fornecedor(erpdb::testing::ErpFixture& fx)
 {
-    return {fx.supplier({.razaoSocial = QStringLiteral("ZETA ESCOLHIDA")}), QStringLiteral("zeta")};
+    const int codigo = fx.supplier({.razaoSocial = QStringLiteral("ZETA ESCOLHIDA")});
+    return {codigo, QStringLiteral("zeta"), "CODIGO_FORNECEDOR", codigo};
 }
-std::pair<std::int64_t, QString> moeda(erpdb::testing::ErpFixture& fx)
+PickCase::Escolha moeda(erpdb::testing::ErpFixture& fx)
 {
-    return {fx.currency(7, QStringLiteral("IENE"), QStringLiteral("JPY")), QStringLiteral("jpy")};
+    const int codigo = fx.currency(7, QStringLiteral("IENE"), QStringLiteral("JPY"));
+    return {codigo, QStringLiteral("jpy"), "CODIGO_INDICE", codigo};
 }
-std::pair<std::int64_t, QString> categoria(erpdb::testing::ErpFixture& fx)
+PickCase::Escolha categoria(erpdb::testing::ErpFixture& fx)
 {
     const int id = fx.category({.descricao = QStringLiteral("ZETA SERVIÇOS")});
-    return {id * 10, QStringLiteral("zeta")};
+    return {id * 10, QStringLiteral("zeta"), "ID_CATEGORIA_COMPRA_DIRETA", id};
 }
 
 const PickCase kPicks[] = {

@@ -82,7 +82,10 @@ void TF_OrdemCompraDiretaDetalhe::B_FecharReabrirClick(QObject*)
         if (!fechaOrdem())
             return;
     } else {
+        // A closed order has no pending header changes, and the reopened row was just saved: a
+        // second save would run the header checks that reopening must not depend on.
         reabreOrdem();
+        return;
     }
     // Also after a No: pending changes of the header are saved.
     if (erp::isEditing(ordem().state()))

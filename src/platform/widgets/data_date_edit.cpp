@@ -1,5 +1,6 @@
 #include "data_date_edit.h"
 
+#include "control_caption.h"
 #include "platform/core/date_format.h"
 #include "platform/core/errors.h"
 #include "platform/core/format_settings.h"
@@ -66,7 +67,18 @@ void DataDateEdit::showField()
 
 void DataDateEdit::commitToField()
 {
-    const std::optional<TDateTime> typed = date();  // raises on a bad date, also unbound
+    std::optional<TDateTime> typed;
+    try {
+        typed = date();  // raises on a bad date, also unbound
+    } catch (const ConversionError&) {
+        QString nome = controlCaption(*this);
+        if (nome.isEmpty() && field())
+            nome = field()->displayLabel();
+        if (nome.isEmpty())
+            throw;
+        throw ConversionError(
+            QStringLiteral("'%1' não é uma data válida para %2. Por favor verifique.").arg(typedText(), nome));
+    }
     if (!isModified() || isReadOnly() || !binding_.dataSource())
         return;
     binding_.write(typed ? Variant(*typed) : Variant());

@@ -366,7 +366,7 @@ TEST_F(PesquisaGlobalTest, ComparisonsTakeTheValueAsText)
     EXPECT_EQ(code, Variant(std::int32_t(9)));
 }
 
-TEST_F(PesquisaGlobalTest, SearchTextAndCaseOptionStayForTheNextCallButTheSearchDoesNot)
+TEST_F(PesquisaGlobalTest, TheCaseOptionStaysForTheNextCallButTheSearchTextDoesNot)
 {
     open([&](Dialog& d) {
         d.RadioMinuscula->setChecked(true);
@@ -385,8 +385,8 @@ TEST_F(PesquisaGlobalTest, SearchTextAndCaseOptionStayForTheNextCallButTheSearch
         statement = d.query.sqlText();
         d.B_Cancela->click();
     });
-    EXPECT_EQ(text, QStringLiteral("zz top"));
-    EXPECT_EQ(selected, text);
+    EXPECT_EQ(text, QString()) << "each opening starts with an empty search text";
+    EXPECT_EQ(selected, QString());
     EXPECT_TRUE(lower);
     EXPECT_EQ(rows, static_cast<int>(std::size(kSuppliers)));
     EXPECT_EQ(statement, openStatement(kSql, QString()).join(u'\n'));

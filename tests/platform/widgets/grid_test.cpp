@@ -134,8 +134,9 @@ TEST_F(GridTest, BandsPutACaptionOverTheirColumns)
     const QRect aprovacao = header->bandRect(4);
     EXPECT_EQ(aprovacao.left(), criacao.right() + 1);
     EXPECT_EQ(aprovacao.width(), header->sectionSize(4));
-    // The band row stays over its columns when one of them is moved away.
-    header->moveSection(header->visualIndex(4), header->visualIndex(2));
+    // A column moved between the two splits the band in two.
+    header->moveSection(header->visualIndex(4), header->visualIndex(3));
+    ASSERT_EQ(header->visualIndex(4), header->visualIndex(2) + 1);
     EXPECT_NE(header->bandRect(2), header->bandRect(3));
     EXPECT_FALSE(header->grab().isNull());
 }
