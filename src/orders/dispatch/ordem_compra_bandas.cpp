@@ -1,5 +1,7 @@
 #include "ordem_compra_bandas.h"
 
+#include "ordem_compra_totais.h"
+
 #include "platform/core/date_format.h"
 #include "platform/core/number_format.h"
 #include "platform/data/query.h"
@@ -287,15 +289,17 @@ Band rodape(double largura, const erp::Query& r, const Rodape& rp, erp::Query& f
         b.text(xt, yt, 30, rotulo, fonte, HAlign::Right);
         yt += b.text(xt + 31, yt, wt - 31, valor, fonte, HAlign::Right);
     };
-    total(QStringLiteral("Sub Total:"), numero(r, "TOTAL_ITEM", kValor), true);
-    total(QStringLiteral("Frete:"), numero(r, "FRETE", kValor), false);
-    total(QStringLiteral("IPI:"), numero(r, "TOTAL_IPI", kValor), false);
-    total(QStringLiteral("ST:"), numero(r, "TOTAL_ST", kValor), false);
-    total(QStringLiteral("Descontos:"), numero(r, "VALOR_DESCONTO", kValor), false);
-    total(QStringLiteral("Acréscimos:"), numero(r, "VALOR_ACRESCIMO", kValor), false);
+    const TotaisDocumento totais = TotaisDocumento::daLinha(r);
+    auto valor = [](double v) { return erp::formatFloat(kValor, v); };
+    total(QStringLiteral("Sub Total:"), valor(totais.subTotal), true);
+    total(QStringLiteral("Frete:"), valor(totais.frete), false);
+    total(QStringLiteral("IPI:"), valor(totais.ipi), false);
+    total(QStringLiteral("ST:"), valor(totais.st), false);
+    total(QStringLiteral("Descontos:"), valor(totais.descontos), false);
+    total(QStringLiteral("Acréscimos:"), valor(totais.acrescimos), false);
     b.line(xt + 10, yt + 0.3, xt + wt, yt + 0.3, 0.15);
     yt += 0.6;
-    total(regras.rotuloTotal, numero(r, "VALOR_TOTAL_ORDEM", kValor), true);
+    total(regras.rotuloTotal, valor(totais.total), true);
 
     // The conditions or approval blocks at the left.
     const double xb = kPad;
