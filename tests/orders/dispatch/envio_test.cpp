@@ -4,6 +4,7 @@
 
 #include "framework/preview_xe.h"
 #include "orders/dispatch/ordem_compra_direta_enviar.h"
+#include "orders/dispatch/ordem_compra_direta_enviar_sql.h"
 #include "module/helpers.h"
 #include "platform/erpdb/database.h"
 #include "platform/erpdb/session.h"
@@ -82,7 +83,37 @@ protected:
         });
     }
 
-    QString enviada(const OrderKey& k) { return gravado(k.numero, QStringLiteral("ENVIADA")); }
+    QString enviada(const OrderKey& k)
+    {
+        return committed(QStringLiteral("SELECT ENVIADA FROM TAURA_MAT.ORDEM_COMPRA WHERE ANO_ORDEM_COMPRA = %1 "
+                                        "AND NUMERO_ORDEM_COMPRA = %2")
+                             .arg(k.ano)
+                             .arg(k.numero))
+            .value(0);
+    }
+    // The key lists of the browser's selection holding this one order, as the browser fills them.
+    static void marcaNaLista(const OrderKey& k)
+    {
+        for (int chave : {20, 21, orders::envio::kListaOrdensMarcadas})
+            LimpaClausulaIn(chave);
+        InsereClausulaIn(20, Variant(double(k.numero)));
+        InsereClausulaIn(21, Variant(double(k.ano)));
+        InsereClausulaIn(orders::envio::kListaOrdensMarcadas, Variant(orders::envio::chaveOrdemMarcada(k.ano, k.numero)));
+    }
+    using OrdersFixture::clicaMarca;
+    // Ticks an order of that year and number in the browser.
+    void clicaMarca(const OrderKey& k)
+    {
+        for (int row = 0; row < grade().dataRowCount(); ++row) {
+            if (grade().cellValue(row, QStringLiteral("ANO_ORDEM_COMPRA")).toInt() != k.ano
+                || grade().cellValue(row, QStringLiteral("NUMERO_ORDEM_COMPRA")).toInt() != k.numero)
+                continue;
+            GridModel& model = grade().gridModel();
+            model.setData(model.index(model.viewRow(row), 0), Qt::Checked, Qt::CheckStateRole);
+            return;
+        }
+        ADD_FAILURE() << "order " << k.ano << "/" << k.numero << " not listed";
+    }
     QStringList notificacoes(const QString& coluna)
     {
         return committed(QStringLiteral("SELECT %1 FROM TAURA.NOTIFICACAO ORDER BY ID_NOTIFICACAO").arg(coluna));
@@ -163,6 +194,44 @@ TEST_F(EnvioTest, PrintedOrdersOfTwoYearsAllPrintAndAreMarked)
     EXPECT_EQ(enviada(de2025), QStringLiteral("1"));
 }
 
+// Regression: the ticked years and numbers were matched apart, so ticking 2025/31 and 2026/32
+// also sent (and marked) 2025/32 and 2026/31.
+TEST_F(EnvioTest, OnlyTheTickedYearAndNumberPairsAreListedSentAndMarked)
+{
+    const OrderKey a = ordemDe(QStringLiteral("F"), {.ano = 2025, .numero = 31});
+    const OrderKey b = ordemDe(QStringLiteral("E"), {.ano = 2026, .numero = 32});
+    const OrderKey outraA = ordemDe(QStringLiteral("F"), {.ano = 2025, .numero = 32});
+    const OrderKey outraB = ordemDe(QStringLiteral("E"), {.ano = 2026, .numero = 31});
+    abre();
+    clicaMarca(a);
+    clicaMarca(b);
+    foca(a.numero);
+    QStringList listadas;
+    modals.on(QStringLiteral("TF_OrdemCompraDiretaEnviar"), [&listadas](QDialog& d) {
+        auto& enviar = static_cast<TF_OrdemCompraDiretaEnviar&>(d);
+        erp::Query& q = *enviar.Q_Fornecedor;
+        for (q.first(); !q.eof(); q.next())
+            listadas << q.fieldByName(QStringLiteral("ORDEM_COMPRA_FORNECEDOR")).asString();
+        enviar.b_SelecionarTodos->click();
+        enviar.b_Enviar->click();
+        enviar.close();
+    });
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    vePreview();
+    browser->btnEnviarOrdemCompra->click();
+
+    listadas.sort();
+    EXPECT_EQ(listadas, (QStringList{QStringLiteral("2025/31"), QStringLiteral("2026/32")}));
+    EXPECT_EQ(notificacoes(QStringLiteral("CHAVE")), QStringList{QStringLiteral("202632")});
+    EXPECT_EQ(paginasVistas, 1);
+    EXPECT_TRUE(textosVistos.contains(titulo(a)));
+    EXPECT_FALSE(textosVistos.contains(titulo(outraA)));
+    EXPECT_EQ(enviada(a), QStringLiteral("1"));
+    EXPECT_EQ(enviada(b), QStringLiteral("1"));
+    EXPECT_EQ(enviada(outraA), QStringLiteral("0"));
+    EXPECT_EQ(enviada(outraB), QStringLiteral("0"));
+}
+
 // Regression: an order was marked as sent even when its e-mail went without the document.
 TEST_F(EnvioTest, ASizeLimitOfZeroQueuesWithoutTheFileAndLeavesTheOrderUnsent)
 {
@@ -195,10 +264,7 @@ TEST_F(EnvioTest, SelectAllTicksAlreadySentOrders)
 {
     const OrderKey jaEnviada = fx.order({.situation = Situation::AguardandoRecebimento, .items = {{.quantidade = 1}}});
     abre();
-    LimpaClausulaIn(20);
-    LimpaClausulaIn(21);
-    InsereClausulaIn(20, Variant(double(jaEnviada.numero)));
-    InsereClausulaIn(21, Variant(double(jaEnviada.ano)));
+    marcaNaLista(jaEnviada);
     TF_OrdemCompraDiretaEnviar enviar;
     enviar.Q_FornecedorGrid->open();
     enviar.b_SelecionarTodos->click();
@@ -210,10 +276,7 @@ TEST_F(EnvioTest, NothingTickedIsRefused)
 {
     const OrderKey jaEnviada = fx.order({.situation = Situation::AguardandoRecebimento, .items = {{.quantidade = 1}}});
     abre();
-    LimpaClausulaIn(20);
-    LimpaClausulaIn(21);
-    InsereClausulaIn(20, Variant(double(jaEnviada.numero)));
-    InsereClausulaIn(21, Variant(double(jaEnviada.ano)));
+    marcaNaLista(jaEnviada);
     TF_OrdemCompraDiretaEnviar enviar;
     enviar.Q_FornecedorGrid->open();
     EXPECT_EQ(enviar.Q_FornecedorGrid->fieldByName(QStringLiteral("ENVIAR_ORDEM")).asInteger(), 0)
