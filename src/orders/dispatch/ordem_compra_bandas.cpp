@@ -107,12 +107,12 @@ double parcelas(Band& b, double x, double y, double w, erp::Query& q, const Regr
     const FontSpec linha{8};
     const double w1 = w * 0.55;
     const double w2 = w - w1;
-    double h = b.text(x, y, w1, regras.tituloParcela1, cabeca);
-    b.text(x + w1, y, w2, regras.tituloParcela2, cabeca, HAlign::Right);
+    double h = b.text(x, y, w1, regras.parcelas.titulo1, cabeca);
+    b.text(x + w1, y, w2, regras.parcelas.titulo2, cabeca, HAlign::Right);
     b.line(x, y + h, x + w, y + h, 0.15);
     double yy = y + h + 0.3;
     for (q.first(); !q.eof(); q.next()) {
-        const QString valor1 = q.fieldByName(regras.campoParcela1).asString();
+        const QString valor1 = q.fieldByName(regras.parcelas.campo1).asString();
         const double hl = b.text(x, yy, w1, valor1, linha);
         b.text(x + w1, yy, w2, numero(q, "VALOR_PARCELA", kValor), linha, HAlign::Right);
         yy += hl;
@@ -121,6 +121,21 @@ double parcelas(Band& b, double x, double y, double w, erp::Query& q, const Regr
 }
 
 }  // namespace
+
+CabecalhoParcelas CabecalhoParcelas::de(const QString& imprimePrazo, qint64 formatoCondicao)
+{
+    CabecalhoParcelas c;
+    if (imprimePrazo != QLatin1String("D")) {
+        c.titulo1 = QStringLiteral("Dias Vencimento");
+        c.campo1 = QStringLiteral("DIAS");
+    }
+    if (formatoCondicao == 1) {
+        c.titulo1 = QStringLiteral("Forma Pagamento");
+        c.campo1 = QStringLiteral("DATA_VENCIMENTO");
+        c.titulo2 = QStringLiteral("Valor");
+    }
+    return c;
+}
 
 Band cabecalho(double largura, const erp::Query& r, erp::Query& parcelasQ, const Regras& regras)
 {

@@ -218,13 +218,11 @@ void TF_OrdemCompraDiretaEnviar::imprime(const std::vector<orders::OrdemDocument
     const orders::ProducaoDocumento producao = ppReport1->GeraOrdens(ordens, kListaImpressao);
     if (producao.ordens.empty())
         return;
-    ppReport1->AjustaCabecalhoParcelas();
-    const orders::ProducaoDocumento comCabecalhos = ppReport1->GeraOrdens(ordens, kListaImpressao);
     TCF_PreviewXE preview(this);
-    preview.OnPrint = [this, comCabecalhos] { ppReport1->MarcaEnviadas(comCabecalhos); };
-    preview.Execute([this, comCabecalhos] {
+    preview.OnPrint = [this, producao] { ppReport1->MarcaEnviadas(producao); };
+    preview.Execute([this, producao] {
         // Showing the orders is producing them: they are sent.
-        ppReport1->MarcaEnviadas(comCabecalhos);
-        return comCabecalhos.documento;
+        ppReport1->MarcaEnviadas(producao);
+        return producao.documento;
     });
 }

@@ -9,6 +9,7 @@
 #include "platform/erpdb/database.h"
 #include "platform/erpdb/session.h"
 #include "platform/widgets/data_grid.h"
+#include "support/pdf_text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -230,6 +231,27 @@ TEST_F(EnvioTest, OnlyTheTickedYearAndNumberPairsAreListedSentAndMarked)
     EXPECT_EQ(enviada(b), QStringLiteral("1"));
     EXPECT_EQ(enviada(outraA), QStringLiteral("0"));
     EXPECT_EQ(enviada(outraB), QStringLiteral("0"));
+}
+
+// Regression: the e-mailed PDF printed the default installment headings until a print pass had
+// run in the same dialog, so "Data Vencimento" stood over "30 DIAS".
+TEST_F(EnvioTest, TheEmailedDocumentReadsItsOwnInstallmentHeadings)
+{
+    admin(QStringLiteral("UPDATE TAURA_MAT.PARAMETRO_MATERIAIS SET IMPRIME_PRAZO_PGTO_OC = 'D', FORMATO_CONDICAO_PAGAMENTO = 1"));
+    const OrderKey emailada = ordemDe(QStringLiteral("E"), {.installments = {{.valor = 10}}});
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    envia({emailada});
+    const QByteArray anexo = fx.admin().query(QStringLiteral("SELECT ANEXO FROM TAURA.NOTIFICACAO_ANEXO")).rows.at(0).at(0).toBytes();
+    QTemporaryDir dir;
+    QFile arquivo(dir.filePath(QStringLiteral("anexo.pdf")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(anexo);
+    arquivo.close();
+    const QString p = simplified(pdfPages(arquivo.fileName()).value(0));
+    EXPECT_TRUE(p.contains(QStringLiteral("Forma Pagamento Valor"))) << p.toStdString();
+    EXPECT_TRUE(p.contains(QStringLiteral("30 DIAS 10,00"))) << p.toStdString();
+    EXPECT_FALSE(p.contains(QStringLiteral("Data Vencimento"))) << p.toStdString();
 }
 
 // Regression: an order was marked as sent even when its e-mail went without the document.
