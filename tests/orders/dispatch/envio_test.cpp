@@ -262,10 +262,37 @@ TEST_F(EnvioTest, ASizeLimitOfZeroQueuesWithoutTheFileAndLeavesTheOrderUnsent)
     abre();
     boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
     boxes.expect(MsgResult::Ok, QStringLiteral("ATENÇÃO: Cada arquivo anexado deverá ter no máximo 0 Mb."));
+    boxes.expect(MsgResult::Ok, QStringLiteral("ATENÇÃO: As ordens de compra abaixo não foram enviadas:\n%1/%2: o arquivo "
+                                               "ORDEM_COMPRA.PDF passa de 0 Mb; o e-mail seguiu sem ele")
+                                    .arg(emailada.ano)
+                                    .arg(emailada.numero));
     envia({emailada});
     EXPECT_EQ(notificacoes(QStringLiteral("MENSAGEM")), QStringList{QStringLiteral("Anexo: .")});
     EXPECT_TRUE(anexos(QStringLiteral("ID_NOTIFICACAO_ANEXO")).isEmpty());
     EXPECT_EQ(enviada(emailada), QStringLiteral("0"));
+}
+
+// Regression: an order without an approved item was skipped without a word, by e-mail and in
+// print alike.
+TEST_F(EnvioTest, OrdersLeftUnsentAreNamedInOneMessageAtTheEnd)
+{
+    const OrderKey semItemEmail = ordemDe(QStringLiteral("E"), {.items = {{.quantidade = 1, .aprovado = 0}}});
+    const OrderKey emailada = ordemDe(QStringLiteral("E"));
+    const OrderKey semItemImpressa = ordemDe(QStringLiteral("F"), {.items = {{.quantidade = 2, .aprovado = 0}}});
+    const OrderKey impressa = ordemDe(QStringLiteral("F"));
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    vePreview();
+    boxes.expect(MsgResult::Ok, QStringLiteral("ATENÇÃO: As ordens de compra abaixo não foram enviadas:"));
+    envia({emailada, semItemEmail, semItemImpressa, impressa});
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    const QStringList linhas = boxes.shown().back().text.split(u'\n');
+    EXPECT_EQ(linhas.mid(1), (QStringList{QStringLiteral("%1/%2: nenhum item aprovado").arg(semItemEmail.ano).arg(semItemEmail.numero),
+                                          QStringLiteral("%1/%2: nenhum item aprovado").arg(semItemImpressa.ano).arg(semItemImpressa.numero)}));
+    EXPECT_EQ(enviada(emailada), QStringLiteral("1"));
+    EXPECT_EQ(enviada(impressa), QStringLiteral("1"));
+    EXPECT_EQ(enviada(semItemEmail), QStringLiteral("0"));
+    EXPECT_EQ(enviada(semItemImpressa), QStringLiteral("0"));
 }
 
 TEST_F(EnvioTest, WithoutPurchaseAddressOrEmployeeTheMailStillGoesWithEmptyTexts)
