@@ -30,8 +30,8 @@ QString umaLinha(const QString& texto)
 bool corpoHtml(const QString& texto)
 {
     static const QRegularExpression html(
-        QStringLiteral("<!doctype\\s+html|<\\s*/?\\s*(html|head|body|p|br|div|span|table|thead|tbody|tr|td|th|b|i|u|a|"
-                       "strong|em|font|h[1-6]|ul|ol|li|img|hr|center|pre|style)(\\s[^>]*)?/?\\s*>"),
+        QStringLiteral("<!doctype\\s+html|</?(html|head|body|p|br|div|span|table|thead|tbody|tr|td|th|b|i|u|a|"
+                       "strong|em|font|h[1-6]|ul|ol|li|img|hr|center|pre|style)(\\s[^>]*)?/?>"),
         QRegularExpression::CaseInsensitiveOption);
     return html.match(texto).hasMatch();
 }

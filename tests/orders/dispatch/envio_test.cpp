@@ -295,6 +295,22 @@ TEST_F(EnvioTest, OrdersLeftUnsentAreNamedInOneMessageAtTheEnd)
     EXPECT_EQ(enviada(semItemImpressa), QStringLiteral("0"));
 }
 
+// Regression: a supplier's name went into the subject with its line breaks and into an HTML
+// body unescaped.
+TEST_F(EnvioTest, TheSuppliersNameArrivesAsWrittenAndStartsNoHeader)
+{
+    admin(QStringLiteral("UPDATE TAURA.AUTO_TEXTO SET ASSUNTO = 'OC de <RAZAO_SOCIAL_FORNECEDOR>', "
+                         "MENSAGEM = '<p>Prezado <RAZAO_SOCIAL_FORNECEDOR></p>'"));
+    const OrderKey emailada = ordemDe(QStringLiteral("E"));
+    admin(QStringLiteral("UPDATE TAURA_MAT.FORNECEDOR SET NOME_FANTASIA = 'A & B <Ltda>' || CHR(13) || CHR(10) || 'Bcc: x@y.z'"));
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    envia({emailada});
+    EXPECT_EQ(notificacoes(QStringLiteral("ASSUNTO")), QStringList{QStringLiteral("OC de A & B <Ltda> Bcc: x@y.z")});
+    EXPECT_EQ(notificacoes(QStringLiteral("MENSAGEM")),
+              QStringList{QStringLiteral("<p>Prezado A &amp; B &lt;Ltda&gt;\r\nBcc: x@y.z</p>")});
+}
+
 TEST_F(EnvioTest, WithoutPurchaseAddressOrEmployeeTheMailStillGoesWithEmptyTexts)
 {
     admin(QStringLiteral("UPDATE TAURA.AUTO_TEXTO SET MENSAGEM = '[<NOME_COMPRADOR>][<FONE_EMPRESA>][<RAZAO_SOCIAL_FORNECEDOR>]'"));
