@@ -5,7 +5,6 @@
 
 #include "module/helper_query.h"
 #include "module/helpers.h"
-#include "module/local_clock.h"
 #include "platform/core/date_format.h"
 #include "platform/core/number_format.h"
 #include "platform/data/query.h"
@@ -90,7 +89,8 @@ const std::optional<QImage>& OrdemCompraDocumento::logo()
 OrdemCompraDocumento::Contexto OrdemCompraDocumento::contexto()
 {
     Contexto ctx;
-    ctx.usuarioEmissao->second = erp::formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), erp::localNow());
+    // The business clock is the server's, as for every date of the module.
+    ctx.usuarioEmissao->second = erp::formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), DataHoraServidor());
     const double largura = ctx.layout.width();
     ctx.layout.setPageFooter(doc::kAlturaRodapePagina, [largura, valores = ctx.usuarioEmissao](int, int) {
         return doc::rodapePagina(largura, valores->first, valores->second);
