@@ -143,7 +143,8 @@ double parcelas(Band& b, double x, double y, double w, erp::Query& q, const Regr
 CabecalhoParcelas CabecalhoParcelas::de(const QString& imprimePrazo, qint64 formatoCondicao)
 {
     CabecalhoParcelas c;
-    if (imprimePrazo != QLatin1String("D")) {
+    // A company without the parameter keeps the due dates, as before any rule applied.
+    if (!imprimePrazo.isEmpty() && imprimePrazo != QLatin1String("D")) {
         c.titulo1 = QStringLiteral("Dias Vencimento");
         c.campo1 = QStringLiteral("DIAS");
     }

@@ -162,13 +162,13 @@ TEST_F(DocumentoFixture, SignatureLinesStayTogetherOnTheLastPage)
                                                    {QStringLiteral("CODIGO_EMPRESA"), std::int64_t(1)},
                                                    {QStringLiteral("VALOR_LIMITE"), 1000.0},
                                                    {QStringLiteral("IMPRIME"), std::int64_t(1)}});
-    for (int i = 1; i <= 40; ++i)
+    for (int i = 1; i <= 70; ++i)
         fx.insert(QStringLiteral("TAURA_MAT.CONDICOES_COMPRA"), {{QStringLiteral("CODIGO_EMPRESA"), std::int64_t(1)},
                                                                  {QStringLiteral("CODIGO_CONDICAO"), std::int64_t(i)},
                                                                  {QStringLiteral("DESCRICAO"), QStringLiteral("CONDIÇÃO GERAL %1").arg(i)}});
     const QStringList paginas = produz(ordemExemplo());
     ASSERT_GE(paginas.size(), 2);
-    for (const char* palavra : {"Data", "Gerente", "Aprovação", "40 - CONDIÇÃO GERAL 40"})
+    for (const char* palavra : {"Data", "Gerente", "Aprovação", "70 - CONDIÇÃO GERAL 70"})
         EXPECT_TRUE(simplified(paginas.back()).contains(QString::fromUtf8(palavra))) << palavra;
     EXPECT_TRUE(simplified(paginas.front()).contains(QStringLiteral("1 - CONDIÇÃO GERAL 1")));
 }

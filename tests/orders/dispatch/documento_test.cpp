@@ -179,14 +179,14 @@ TEST_P(DocumentoTotaisTest, TheBlockAddsUpToTheOrdersTotal)
     const double total = R2(subTotal + caso.frete - desconto + acrescimo + ipi + st);
     atualiza(key, QStringLiteral("FRETE = %1, TIPO_DESCONTO = '%2', DESCONTO = %3, DESCONTO2 = %4, VALOR_DESCONTOS = %5, "
                                  "TIPO_ACRESCIMO = '%6', ACRESCIMOS = %7, VALOR_ACRESCIMOS = %8, VALOR_TOTAL = %9, IPI = 0")
-                      .arg(caso.frete)
+                      .arg(caso.frete, 0, 'f', 2)
                       .arg(caso.descontos.tipoDesconto)
-                      .arg(caso.descontos.desconto)
-                      .arg(caso.descontos.desconto2)
-                      .arg(desconto)
+                      .arg(caso.descontos.desconto, 0, 'f', 4)
+                      .arg(caso.descontos.desconto2, 0, 'f', 4)
+                      .arg(desconto, 0, 'f', 2)
                       .arg(caso.descontos.tipoAcrescimo)
-                      .arg(caso.descontos.acrescimos)
-                      .arg(acrescimo)
+                      .arg(caso.descontos.acrescimos, 0, 'f', 4)
+                      .arg(acrescimo, 0, 'f', 2)
                       .arg(total, 0, 'f', 2));
 
     const QString p = simplified(produz(key).value(0)).replace(u'\n', u' ');
