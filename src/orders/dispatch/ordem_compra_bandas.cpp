@@ -355,15 +355,19 @@ Band rodape(double largura, const erp::Query& r, const Rodape& rp, erp::Query& f
         yb += b.text(xb, yb, wb, QStringLiteral("LER COM ATENÇÃO AS CONDIÇÕES GERAIS DE FORNECIMENTO"), b8) + 0.5;
         const double inicio = yb;
         yb += 0.8;
-        for (q.first(); !q.eof(); q.next())
+        // The list may continue on the next page between two conditions, and the remark
+        // between two of its lines, below the totals; the date and the signatures stay together.
+        for (q.first(); !q.eof(); q.next()) {
+            if (yb >= yt)
+                b.allowSplit(yb, yb);
             yb += b.text(xb + 1, yb, wb - 2, q.field(0).asString(), n8, HAlign::Left, Fit::Wrap);
+        }
         yb += 0.8;
         b.frame(QRectF(xb, inicio, wb, yb - inicio), 0.2);
         yb += 1;
+        const double inicioObs = yb;
         observacao();
-        // The list and the remark may continue on the next page, below the totals; the date
-        // and the two signatures stay together.
-        b.allowSplit(std::max(inicio, yt), yb);
+        b.allowSplit(std::max(inicioObs, yt), yb);
         yb += 7;
         const double terco = wb / 3;
         b.text(xb, yb, terco - 4, QStringLiteral("       /       /           "), n8, HAlign::Center);

@@ -115,7 +115,7 @@ double Band::append(const Band& other, double x, double y)
 
 void Band::allowSplit(double fromMm, double toMm)
 {
-    if (toMm > fromMm)
+    if (toMm >= fromMm)
         splits_.emplace_back(fromMm, toMm);
 }
 

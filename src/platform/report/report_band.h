@@ -41,8 +41,9 @@ public:
     // Adds another band's items below y (for composing a band from parts); gives its height.
     double append(const Band& other, double x, double y);
 
-    // The layout may split the band at a height between fromMm and toMm where no text or
-    // picture is cut; frames and lines crossing the split close on both pages.
+    // The layout may split the band at a height between fromMm and toMm (a single height when
+    // they are equal) where no text or picture is cut; frames and lines crossing the split
+    // close on both pages.
     void allowSplit(double fromMm, double toMm);
     // The lowest split at or above maxMm that leaves something above it, if any.
     std::optional<double> splitWithin(double maxMm) const;
