@@ -113,11 +113,14 @@ bool TF_NotifyXE::insereNotificacao(const TNotificacoes& notificacao, std::int64
         q.paramByName(QStringLiteral("id_notificacao")).setAsInteger(idNotificacao);
         bindNumero(q.paramByName(QStringLiteral("id_processo_notificacao")), notificacao.idProcesso);
         q.paramByName(QStringLiteral("tipo")).setAsString(QStringLiteral("E"));
-        bindTexto(q.paramByName(QStringLiteral("remetente")), notificacao.remetente.toString());
-        bindTexto(q.paramByName(QStringLiteral("destinatario")), notificacao.destinatario.toString());
+        // Sender, recipients and subject become mail headers: no line break may reach them.
+        bindTexto(q.paramByName(QStringLiteral("remetente")), notify::umaLinha(notificacao.remetente.toString()));
+        bindTexto(q.paramByName(QStringLiteral("destinatario")), notify::umaLinha(notificacao.destinatario.toString()));
         bindTexto(q.paramByName(QStringLiteral("assunto")),
-                  SubstituiVariavelMensagem(tags, notificacao.assunto.toString()));
-        const QString mensagem = SubstituiVariavelMensagem(tags, notificacao.mensagem.toString());
+                  notify::substituiVariaveis(tags, notificacao.assunto.toString(), notify::Destino::Cabecalho));
+        const QString corpo = notificacao.mensagem.toString();
+        const QString mensagem =
+            notify::substituiVariaveis(tags, corpo, notify::corpoHtml(corpo) ? notify::Destino::Html : notify::Destino::Texto);
         erp::Param& pMensagem = q.paramByName(QStringLiteral("mensagem"));
         if (mensagem.isEmpty()) {
             pMensagem.setDataType(erp::ParamType::Memo);

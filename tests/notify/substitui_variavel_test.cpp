@@ -90,4 +90,69 @@ TEST(SubstituiVariaveis, NumberValuesInTheModuleFormat)
               QStringLiteral("3 itens, 1234,5"));
 }
 
+// A supplier's name as typed into the ERP, written into each destination of a notification.
+struct DestinoCase {
+    const char* name;
+    notify::Destino destino;
+    const char* texto;
+    const char* valor;
+    const char* esperado;
+};
+
+class DestinoTest : public ::testing::TestWithParam<DestinoCase> {};
+
+TEST_P(DestinoTest, WritesTheValueSafelyForWhereItGoes)
+{
+    const DestinoCase& c = GetParam();
+    TEntidade entidade;
+    entidade.adicionarTag(erp::Variant("<RAZAO_SOCIAL_FORNECEDOR>"), erp::Variant(QString::fromUtf8(c.valor)));
+    EXPECT_EQ(notify::substituiVariaveis(entidade.ListaTags.get(), QString::fromUtf8(c.texto), c.destino),
+              QString::fromUtf8(c.esperado));
+}
+
+using D = notify::Destino;
+const DestinoCase kDestinos[] = {
+    {"PlainBodyAsWritten", D::Texto, "Prezado <RAZAO_SOCIAL_FORNECEDOR>,", "A & B <Ltda>", "Prezado A & B <Ltda>,"},
+    {"HtmlBodyEscaped", D::Html, "<p>Prezado <RAZAO_SOCIAL_FORNECEDOR>,</p>", "A & B <Ltda>",
+     "<p>Prezado A &amp; B &lt;Ltda&gt;,</p>"},
+    {"HtmlAttributeQuotes", D::Html, "<a title='<RAZAO_SOCIAL_FORNECEDOR>'>", "D'Ávila \"Sul\"",
+     "<a title='D&#39;Ávila &quot;Sul&quot;'>"},
+    {"HtmlScriptStaysText", D::Html, "<b><RAZAO_SOCIAL_FORNECEDOR></b>", "<script>x()</script>",
+     "<b>&lt;script&gt;x()&lt;/script&gt;</b>"},
+    {"HeaderLineFeed", D::Cabecalho, "OC de <RAZAO_SOCIAL_FORNECEDOR>", "A & B\nBcc: x@y.z", "OC de A & B Bcc: x@y.z"},
+    {"HeaderCarriageReturnLineFeed", D::Cabecalho, "OC de <RAZAO_SOCIAL_FORNECEDOR>", "A\r\n\r\nB", "OC de A B"},
+    {"HeaderUnicodeSeparators", D::Cabecalho, "<RAZAO_SOCIAL_FORNECEDOR>", "A\u2028B\u2029C\u0085D\vE\fF", "A B C D E F"},
+    {"HeaderTemplateLineBreak", D::Cabecalho, "Ordem\n<RAZAO_SOCIAL_FORNECEDOR>", "A", "Ordem A"},
+    {"HeaderNotEscaped", D::Cabecalho, "<RAZAO_SOCIAL_FORNECEDOR>", "A & B <Ltda>", "A & B <Ltda>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Destinos, DestinoTest, ::testing::ValuesIn(kDestinos),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CorpoCase {
+    const char* name;
+    const char* texto;
+    bool html;
+};
+
+class CorpoHtmlTest : public ::testing::TestWithParam<CorpoCase> {};
+
+TEST_P(CorpoHtmlTest, TellsHtmlFromPlaceholders)
+{
+    EXPECT_EQ(notify::corpoHtml(QString::fromUtf8(GetParam().texto)), GetParam().html);
+}
+
+const CorpoCase kCorpos[] = {
+    {"PlaceholdersOnly", "Prezado <RAZAO_SOCIAL_FORNECEDOR>, segue a ordem <NUMERO_ORDEM_COMPRA>.", false},
+    {"PlainWithComparison", "Valor a < b e c > d", false},
+    {"Paragraph", "<p>Prezado <RAZAO_SOCIAL_FORNECEDOR></p>", true},
+    {"LineBreakTag", "Prezado<br/>fornecedor", true},
+    {"UpperCaseDocument", "<HTML><BODY>x</BODY></HTML>", true},
+    {"DocumentType", "<!DOCTYPE html>x", true},
+    {"ElementWithAttributes", "<div style=\"color:red\">x</div>", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Corpos, CorpoHtmlTest, ::testing::ValuesIn(kCorpos),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -161,6 +161,9 @@ TEST_F(SelectionTest, SendStoresNumbersAndYearsOfTheTickedOrdersInListsTwentyAnd
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(lista(20), (QStringList{QStringLiteral("10"), QStringLiteral("11")}));
     EXPECT_EQ(lista(21), (QStringList{QStringLiteral("2024"), QStringLiteral("2025")}));
+    QStringList pares = column(QStringLiteral("SELECT CARACTER FROM TAURA.CLAUSULA_IN WHERE CHAVE = 22"));
+    pares.sort();
+    EXPECT_EQ(pares, (QStringList{QStringLiteral("2024/10"), QStringLiteral("2025/11")}));
 }
 
 TEST_F(SelectionTest, SendWithNothingTickedIsRefused)

@@ -86,7 +86,7 @@ public:
     bool possuiItens(double anoOrdemCompra, double numeroOrdemCompra);
     // The grid rows whose tick shows "1".
     int QuantidadeSelecionadas();
-    // The ticked orders into the key lists 20 (numbers) and 21 (years).
+    // The ticked orders into the key lists 20 (numbers), 21 (years) and 22 ("YEAR/NUMBER" pairs).
     void RegistraSelecionadas();
     bool ExisteOrdemCompra(double ano, double numero);
 

@@ -2,6 +2,7 @@
 #include "ordem_compra_direta.h"
 
 #include "orders/dispatch/ordem_compra_direta_enviar.h"
+#include "orders/dispatch/ordem_compra_direta_enviar_sql.h"
 #include "platform/widgets/modal_service.h"
 
 #include "module/helpers.h"
@@ -164,12 +165,16 @@ void TF_OrdemCompraDireta::RegistraSelecionadas()
     ControlesSuspensos suspensos(q);
     LimpaClausulaIn(kChaveNumeros);
     LimpaClausulaIn(kChaveAnos);
+    LimpaClausulaIn(orders::envio::kListaOrdensMarcadas);
     const int linhas = cxGridPrincipal->dataRowCount();
     for (int linha = 0; linha < linhas; ++linha) {
         if (cxGridPrincipal->cellValue(linha, kSelecionado).toString() != QLatin1String("1"))
             continue;
-        InsereClausulaIn(kChaveNumeros, erp::Variant(cxGridPrincipal->cellValue(linha, kNumero).toDouble()));
-        InsereClausulaIn(kChaveAnos, erp::Variant(cxGridPrincipal->cellValue(linha, kAno).toDouble()));
+        const double numero = cxGridPrincipal->cellValue(linha, kNumero).toDouble();
+        const double ano = cxGridPrincipal->cellValue(linha, kAno).toDouble();
+        InsereClausulaIn(kChaveNumeros, erp::Variant(numero));
+        InsereClausulaIn(kChaveAnos, erp::Variant(ano));
+        InsereClausulaIn(orders::envio::kListaOrdensMarcadas, erp::Variant(orders::envio::chaveOrdemMarcada(ano, numero)));
     }
 }
 

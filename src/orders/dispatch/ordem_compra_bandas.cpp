@@ -1,5 +1,7 @@
 #include "ordem_compra_bandas.h"
 
+#include "ordem_compra_totais.h"
+
 #include "platform/core/date_format.h"
 #include "platform/core/number_format.h"
 #include "platform/data/query.h"
@@ -13,6 +15,7 @@ namespace orders::documento {
 namespace {
 
 using erp::report::Band;
+using erp::report::Fit;
 using erp::report::FontSpec;
 using erp::report::HAlign;
 
@@ -48,47 +51,64 @@ QString data(const erp::Query& q, const char* campo)
 }
 
 // "Label: value" in a column from x of width w: the label in the plain font, the value after
-// it in the value font; gives the line's height (the value may wrap).
+// it in the value font, wrapping in the room the label leaves (under the label when it leaves
+// too little); gives the height the two take.
 double campo(Band& b, double x, double y, double w, const QString& rotulo, const QString& valor,
-             const FontSpec& fonteRotulo, const FontSpec& fonteValor, bool quebra = false)
+             const FontSpec& fonteRotulo, const FontSpec& fonteValor, Fit ajuste = Fit::Wrap)
 {
-    const double lr = erp::report::textWidthMm(rotulo, fonteRotulo);
-    const double hr = b.text(x, y, std::min(lr + 0.5, w), rotulo, fonteRotulo);
+    constexpr double kMinimoValor = 12;
+    const double lr = std::min(erp::report::textWidthMm(rotulo, fonteRotulo) + 0.5, w);
+    const double hr = b.text(x, y, lr, rotulo, fonteRotulo);
     const double xv = x + lr + kGap;
-    const double hv = xv < x + w ? b.text(xv, y, x + w - xv, valor, fonteValor, HAlign::Left, quebra) : 0;
-    return std::max(hr, hv);
+    if (x + w - xv >= kMinimoValor)
+        return std::max(hr, b.text(xv, y, x + w - xv, valor, fonteValor, HAlign::Left, ajuste));
+    return hr + b.text(x, y + hr, w, valor, fonteValor, HAlign::Left, ajuste);
 }
 
 struct Coluna {
     const char* titulo;
-    double largura;  // 0: the rest of the width
+    const char* maiorValor;  // the widest figure the column holds; null: width fixed below
+    double largura;          // mm when fixed; 0: the rest of the width
     HAlign alinhamento;
 };
 
-// The item table's columns, in printing order.
+const FontSpec kFonteItem{8};
+const FontSpec kFonteTitulo{7, true, true};
+constexpr double kRecuo = 0.8;  // a cell's inner margin on each side
+
+// The item table's columns, in printing order. A figure column is as wide as its heading or the
+// widest figure it holds (a quantity of 99.999,9999, a total of 99.999.999,99); a wider figure
+// shrinks to fit rather than lose a digit.
 constexpr std::array<Coluna, 10> kColunas{{
-    {"SEQ.", 9, HAlign::Center},
-    {"QTDE", 17, HAlign::Right},
-    {"UND", 10, HAlign::Center},
-    {"COD. INTERNO", 23, HAlign::Right},
-    {"MARCA", 18, HAlign::Left},
-    {"PRODUTO", 0, HAlign::Left},
-    {"VALOR UNITÁRIO", 25, HAlign::Right},
-    {"IPI", 11, HAlign::Right},
-    {"ST", 16, HAlign::Right},
-    {"TOTAL", 21, HAlign::Right},
+    {"SEQ.", "999", 0, HAlign::Center},
+    {"QTDE", "99.999,9999", 0, HAlign::Right},
+    {"UND", nullptr, 9, HAlign::Center},
+    {"COD. INTERNO", "99999999", 0, HAlign::Right},
+    {"MARCA", nullptr, 17, HAlign::Left},
+    {"PRODUTO", nullptr, 0, HAlign::Left},
+    {"VALOR UNITÁRIO", "9.999.999,9999", 0, HAlign::Right},
+    {"IPI", "100,00", 0, HAlign::Right},
+    {"ST", "9.999.999,99", 0, HAlign::Right},
+    {"TOTAL", "99.999.999,99", 0, HAlign::Right},
 }};
 
 // The columns' left edges and widths for a table of this width.
 std::array<std::pair<double, double>, kColunas.size()> colunas(double largura)
 {
+    std::array<double, kColunas.size()> larguras{};
     double fixas = 0;
-    for (const Coluna& c : kColunas)
-        fixas += c.largura;
+    for (std::size_t i = 0; i < kColunas.size(); ++i) {
+        const Coluna& c = kColunas[i];
+        larguras[i] = c.maiorValor ? std::max(erp::report::textWidthMm(QString::fromUtf8(c.titulo), kFonteTitulo),
+                                              erp::report::textWidthMm(QString::fromUtf8(c.maiorValor), kFonteItem))
+                                         + 2 * kRecuo + 0.2
+                                   : c.largura;
+        fixas += larguras[i];
+    }
     std::array<std::pair<double, double>, kColunas.size()> out{};
     double x = 0;
     for (std::size_t i = 0; i < kColunas.size(); ++i) {
-        const double w = kColunas[i].largura > 0 ? kColunas[i].largura : largura - fixas;
+        const double w = larguras[i] > 0 ? larguras[i] : largura - fixas;
         out[i] = {x, w};
         x += w;
     }
@@ -105,20 +125,36 @@ double parcelas(Band& b, double x, double y, double w, erp::Query& q, const Regr
     const FontSpec linha{8};
     const double w1 = w * 0.55;
     const double w2 = w - w1;
-    double h = b.text(x, y, w1, regras.tituloParcela1, cabeca);
-    b.text(x + w1, y, w2, regras.tituloParcela2, cabeca, HAlign::Right);
+    double h = b.text(x, y, w1, regras.parcelas.titulo1, cabeca, HAlign::Left, Fit::Shrink);
+    b.text(x + w1, y, w2, regras.parcelas.titulo2, cabeca, HAlign::Right, Fit::Shrink);
     b.line(x, y + h, x + w, y + h, 0.15);
     double yy = y + h + 0.3;
     for (q.first(); !q.eof(); q.next()) {
-        const QString valor1 = q.fieldByName(regras.campoParcela1).asString();
-        const double hl = b.text(x, yy, w1, valor1, linha);
-        b.text(x + w1, yy, w2, numero(q, "VALOR_PARCELA", kValor), linha, HAlign::Right);
+        const QString valor1 = q.fieldByName(regras.parcelas.campo1).asString();
+        const double hl = b.text(x, yy, w1, valor1, linha, HAlign::Left, Fit::Wrap);
+        b.text(x + w1, yy, w2, numero(q, "VALOR_PARCELA", kValor), linha, HAlign::Right, Fit::Shrink);
         yy += hl;
     }
     return yy - y;
 }
 
 }  // namespace
+
+CabecalhoParcelas CabecalhoParcelas::de(const QString& imprimePrazo, qint64 formatoCondicao)
+{
+    CabecalhoParcelas c;
+    // A company without the parameter keeps the due dates, as before any rule applied.
+    if (!imprimePrazo.isEmpty() && imprimePrazo != QLatin1String("D")) {
+        c.titulo1 = QStringLiteral("Dias Vencimento");
+        c.campo1 = QStringLiteral("DIAS");
+    }
+    if (formatoCondicao == 1) {
+        c.titulo1 = QStringLiteral("Forma Pagamento");
+        c.campo1 = QStringLiteral("DATA_VENCIMENTO");
+        c.titulo2 = QStringLiteral("Valor");
+    }
+    return c;
+}
 
 Band cabecalho(double largura, const erp::Query& r, erp::Query& parcelasQ, const Regras& regras)
 {
@@ -149,7 +185,7 @@ Band cabecalho(double largura, const erp::Query& r, erp::Query& parcelasQ, const
     // The title centred in the room the emission date leaves.
     constexpr double kEmissao = 42;
     const double ht = b.text(kEmissao, y, largura - kEmissao - kPad, QStringLiteral("Ordem de Compra Nº ") + texto(r, "ORDEM_COMPRA"),
-                             FontSpec{20, true}, HAlign::Center);
+                             FontSpec{20, true}, HAlign::Center, Fit::Shrink);
     campo(b, kPad, y + (ht - erp::report::lineHeightMm(n9)) / 2, kEmissao - kPad, QStringLiteral("Emissão:"),
           data(r, "DATA_EMISSAO"), n9, b9);
     y += ht + 1;
@@ -164,22 +200,22 @@ Band cabecalho(double largura, const erp::Query& r, erp::Query& parcelasQ, const
     double ye = y;
     ye += campo(b, xe, ye, we, QStringLiteral("Fornecedor:"), texto(r, "FORNECEDOR"), n9, b9);
     ye += campo(b, xe, ye, we, QStringLiteral("Endereço:"), texto(r, "FOR_ENDERECO"), n9, b9);
-    campo(b, xe, ye, we * 0.55, QStringLiteral("CNPJ:"),
-          erp::report::applyEditMask(regras.mascaraCnpj, texto(r, "FOR_CGC")), n9, b9);
-    ye += campo(b, xe + we * 0.55, ye, we * 0.45, QStringLiteral("I.E.:"),
-                erp::report::applyEditMask(kMascaraIE, texto(r, "FOR_INSCRICAO_ESTADUAL")), n9, b9);
-    campo(b, xe, ye, we * 0.65, QStringLiteral("Cidade:"), texto(r, "FOR_CIDADE"), n9, b9);
-    ye += campo(b, xe + we * 0.65, ye, we * 0.35, QStringLiteral("Cep:"), texto(r, "FOR_CEP"), n9, b9);
+    ye += std::max(campo(b, xe, ye, we * 0.55, QStringLiteral("CNPJ:"),
+                         erp::report::applyEditMask(regras.mascaraCnpj, texto(r, "FOR_CGC")), n9, b9),
+                   campo(b, xe + we * 0.55, ye, we * 0.45, QStringLiteral("I.E.:"),
+                         erp::report::applyEditMask(kMascaraIE, texto(r, "FOR_INSCRICAO_ESTADUAL")), n9, b9));
+    ye += std::max(campo(b, xe, ye, we * 0.65, QStringLiteral("Cidade:"), texto(r, "FOR_CIDADE"), n9, b9),
+                   campo(b, xe + we * 0.65, ye, we * 0.35, QStringLiteral("Cep:"), texto(r, "FOR_CEP"), n9, b9));
     ye += campo(b, xe, ye, we, QStringLiteral("Vendedor(a):"), texto(r, "NOME_VENDEDOR"), n9, b9);
-    campo(b, xe, ye, we * 0.5, QStringLiteral("Fone:"), texto(r, "FOR_FONE"), n9, b9);
-    ye += campo(b, xe + we * 0.5, ye, we * 0.5, QStringLiteral("Fax:"), texto(r, "FOR_FAX"), n9, b9);
+    ye += std::max(campo(b, xe, ye, we * 0.5, QStringLiteral("Fone:"), texto(r, "FOR_FONE"), n9, b9),
+                   campo(b, xe + we * 0.5, ye, we * 0.5, QStringLiteral("Fax:"), texto(r, "FOR_FAX"), n9, b9));
     ye += campo(b, xe, ye, we, QStringLiteral("E-Mail:"), texto(r, "E_MAIL_FORNECEDOR"), n9, b9);
 
     double yd = y;
     yd += campo(b, xd, yd, wd, QStringLiteral("Prazo de Entrega:"), texto(r, "PREVISAO"), n9, b9);
     yd += campo(b, xd, yd, wd, QStringLiteral("Moeda:"), texto(r, "DESCRICAO_MOEDA"), n9, b9);
     yd += b.text(xd, yd, wd, QStringLiteral("Condições de Pagamento:"), n9);
-    yd += b.text(xd, yd, wd, texto(r, "CONDICAO_PAGAMENTO"), b9, HAlign::Left, true);
+    yd += b.text(xd, yd, wd, texto(r, "CONDICAO_PAGAMENTO"), b9, HAlign::Left, Fit::Wrap);
     yd += 0.5;
     yd += parcelas(b, xd, yd, std::min(wd, 70.0), parcelasQ, regras);
     y = std::max(ye, yd) + 1;
@@ -203,20 +239,18 @@ Band cabecalho(double largura, const erp::Query& r, erp::Query& parcelasQ, const
     b.frame(QRectF(0, 0, largura, y), 0.3);
 
     // The item table's heading.
-    const FontSpec titulo{7, true, true};
-    const double hh = erp::report::lineHeightMm(titulo) + 1;
+    const double hh = erp::report::lineHeightMm(kFonteTitulo) + 1;
     b.box(QRectF(0, y, largura, hh), kSombra, 0.2);
     const auto cols = colunas(largura);
     for (std::size_t i = 0; i < kColunas.size(); ++i)
-        b.text(cols[i].first + 0.8, y + 0.5, cols[i].second - 1.6, QString::fromUtf8(kColunas[i].titulo), titulo,
-               kColunas[i].alinhamento);
+        b.text(cols[i].first + kRecuo, y + 0.5, cols[i].second - 2 * kRecuo, QString::fromUtf8(kColunas[i].titulo),
+               kFonteTitulo, kColunas[i].alinhamento, Fit::Shrink);
     return b;
 }
 
 Band item(double largura, const erp::Query& r, int seq)
 {
     Band b(largura);
-    const FontSpec f{8};
     const auto cols = colunas(largura);
     const QString valores[kColunas.size()] = {
         QString::number(seq),
@@ -231,34 +265,42 @@ Band item(double largura, const erp::Query& r, int seq)
         numero(r, "VALOR", kValor),
     };
     double h = 0;
-    for (std::size_t i = 0; i < kColunas.size(); ++i)
-        h = std::max(h, b.text(cols[i].first + 0.8, 0.5, cols[i].second - 1.6, valores[i], f, kColunas[i].alinhamento,
-                               i == kProduto));
+    for (std::size_t i = 0; i < kColunas.size(); ++i) {
+        // Names wrap; figures and codes shrink to fit rather than lose a digit.
+        const Fit ajuste = kColunas[i].maiorValor ? Fit::Shrink : Fit::Wrap;
+        h = std::max(h, b.text(cols[i].first + kRecuo, 0.5, cols[i].second - 2 * kRecuo, valores[i], kFonteItem,
+                               kColunas[i].alinhamento, ajuste));
+    }
     b.frame(QRectF(0, 0, largura, h + 1), 0.2);
     return b;
 }
 
 Band solicitacao(double largura, const erp::Query& s, const Regras& regras)
 {
-    Band b(largura);
     const FontSpec n7{7}, b7{7, true};
-    const double x = kColunas[0].largura;
+    const double x = colunas(largura)[0].second;
     const double w = largura - x;
-    const double h7 = erp::report::lineHeightMm(n7);
-    const double alto = 2 * h7 + 1;
-    b.box(QRectF(x, 0, w, alto), kSombraClara);
+    // The fields first, to size the shaded block behind them.
+    Band campos(w);
     double y = 0.5;
-    campo(b, x + 1, y, 30, QStringLiteral("Solicitação:"), texto(s, "SOLICITACAO"), n7, b7);
-    campo(b, x + 32, y, 30, QStringLiteral("Quantidade:"), numero(s, "QUANTIDADE", kValor), n7, b7);
-    campo(b, x + 63, y, 55, QStringLiteral("Obj. Custo:"), texto(s, "OBJETO"), n7, b7);
-    campo(b, x + 119, y, w - 120, regras.rotuloEmpenho, texto(s, "EMPENHO"), n7, b7);
-    y += h7;
-    campo(b, x + 1, y, w - 2, QStringLiteral("Solicitante:"), texto(s, "NOME_SOLICITANTE"), n7, b7);
+    const double quarto = (w - 2) / 4;
+    y += std::max({campo(campos, 1, y, quarto - 1, QStringLiteral("Solicitação:"), texto(s, "SOLICITACAO"), n7, b7),
+                   campo(campos, 1 + quarto, y, quarto * 0.8 - 1, QStringLiteral("Quantidade:"),
+                         numero(s, "QUANTIDADE", kValor), n7, b7, Fit::Shrink),
+                   campo(campos, 1 + quarto * 1.8, y, quarto * 1.1 - 1, QStringLiteral("Obj. Custo:"), texto(s, "OBJETO"), n7, b7),
+                   campo(campos, 1 + quarto * 2.9, y, quarto * 1.1, regras.rotuloEmpenho, texto(s, "EMPENHO"), n7, b7)});
+    y += campo(campos, 1, y, w - 2, QStringLiteral("Solicitante:"), texto(s, "NOME_SOLICITANTE"), n7, b7);
+    const double alto = y + 0.5;
+
+    Band b(largura);
+    b.box(QRectF(x, 0, w, alto), kSombraClara);
+    b.append(campos, x, 0);
     y = alto;
     if (!nulo(s, "OBSERVACAO")) {
-        const double ho = erp::report::wrappedHeightMm(texto(s, "OBSERVACAO"), b7, w - 20) + 0.8;
+        Band obs(w);
+        const double ho = campo(obs, 1, 0.4, w - 2, QStringLiteral("Observação:"), texto(s, "OBSERVACAO"), n7, b7) + 0.8;
         b.box(QRectF(x, y, w, ho), kSombra);
-        campo(b, x + 1, y + 0.4, w - 2, QStringLiteral("Observação:"), texto(s, "OBSERVACAO"), n7, b7, true);
+        b.append(obs, x, y);
         y += ho;
     }
     b.setMinHeight(y + 0.5);
@@ -273,7 +315,7 @@ Band rodape(double largura, const erp::Query& r, const Rodape& rp, erp::Query& f
     double y = 0.5;
     if (rp.somaQuantidade) {
         const auto cols = colunas(largura);
-        b.text(cols[kQtde].first + 0.8, y, cols[kQtde].second + 30, *rp.somaQuantidade, b8);
+        b.text(cols[kQtde].first + kRecuo, y, cols[kQtde].second + 30, *rp.somaQuantidade, b8, HAlign::Left, Fit::Shrink);
     }
     y += erp::report::lineHeightMm(b8) + 0.5;
     const double topo = y;
@@ -285,17 +327,19 @@ Band rodape(double largura, const erp::Query& r, const Rodape& rp, erp::Query& f
     auto total = [&](const QString& rotulo, const QString& valor, bool negrito) {
         const FontSpec fonte = negrito ? b10 : n10;
         b.text(xt, yt, 30, rotulo, fonte, HAlign::Right);
-        yt += b.text(xt + 31, yt, wt - 31, valor, fonte, HAlign::Right);
+        yt += b.text(xt + 31, yt, wt - 31, valor, fonte, HAlign::Right, Fit::Shrink);
     };
-    total(QStringLiteral("Sub Total:"), numero(r, "TOTAL_ITEM", kValor), true);
-    total(QStringLiteral("Frete:"), numero(r, "FRETE", kValor), false);
-    total(QStringLiteral("IPI:"), numero(r, "TOTAL_IPI", kValor), false);
-    total(QStringLiteral("ST:"), numero(r, "TOTAL_ST", kValor), false);
-    total(QStringLiteral("Descontos:"), numero(r, "VALOR_DESCONTO", kValor), false);
-    total(QStringLiteral("Acréscimos:"), numero(r, "VALOR_ACRESCIMO", kValor), false);
+    const TotaisDocumento totais = TotaisDocumento::daLinha(r);
+    auto valor = [](double v) { return erp::formatFloat(kValor, v); };
+    total(QStringLiteral("Sub Total:"), valor(totais.subTotal), true);
+    total(QStringLiteral("Frete:"), valor(totais.frete), false);
+    total(QStringLiteral("IPI:"), valor(totais.ipi), false);
+    total(QStringLiteral("ST:"), valor(totais.st), false);
+    total(QStringLiteral("Descontos:"), valor(totais.descontos), false);
+    total(QStringLiteral("Acréscimos:"), valor(totais.acrescimos), false);
     b.line(xt + 10, yt + 0.3, xt + wt, yt + 0.3, 0.15);
     yt += 0.6;
-    total(regras.rotuloTotal, numero(r, "VALOR_TOTAL_ORDEM", kValor), true);
+    total(regras.rotuloTotal, valor(totais.total), true);
 
     // The conditions or approval blocks at the left.
     const double xb = kPad;
@@ -303,7 +347,7 @@ Band rodape(double largura, const erp::Query& r, const Rodape& rp, erp::Query& f
     double yb = topo + kPad;
     auto observacao = [&] {
         const QString texto = obs.isEmpty() ? QString() : obs.fieldByName(QStringLiteral("OBSERVACAO")).asString();
-        yb += campo(b, xb, yb, wb, QStringLiteral("Observação:"), texto, n8, b8, true) + 1;
+        yb += campo(b, xb, yb, wb, QStringLiteral("Observação:"), texto, n8, b8) + 1;
     };
     auto condicoes = [&](erp::Query& q) {
         if (q.isEmpty())
@@ -311,13 +355,19 @@ Band rodape(double largura, const erp::Query& r, const Rodape& rp, erp::Query& f
         yb += b.text(xb, yb, wb, QStringLiteral("LER COM ATENÇÃO AS CONDIÇÕES GERAIS DE FORNECIMENTO"), b8) + 0.5;
         const double inicio = yb;
         yb += 0.8;
-        for (q.first(); !q.eof(); q.next())
-            yb += b.text(xb + 1, yb, wb - 2, q.field(0).asString(), n8, HAlign::Left, true);
+        // The list may continue on the next page between two conditions, and the remark
+        // between two of its lines, below the totals; the date and the signatures stay together.
+        for (q.first(); !q.eof(); q.next()) {
+            if (yb >= yt)
+                b.allowSplit(yb, yb);
+            yb += b.text(xb + 1, yb, wb - 2, q.field(0).asString(), n8, HAlign::Left, Fit::Wrap);
+        }
         yb += 0.8;
         b.frame(QRectF(xb, inicio, wb, yb - inicio), 0.2);
         yb += 1;
+        const double inicioObs = yb;
         observacao();
-        // Date and the two signatures.
+        b.allowSplit(std::max(inicioObs, yt), yb);
         yb += 7;
         const double terco = wb / 3;
         b.text(xb, yb, terco - 4, QStringLiteral("       /       /           "), n8, HAlign::Center);
@@ -333,10 +383,11 @@ Band rodape(double largura, const erp::Query& r, const Rodape& rp, erp::Query& f
     if (rp.geral)
         condicoes(f);
     if (rp.aprovacao) {
+        const double inicio = yb;
         observacao();
-        yb += campo(b, xb, yb, wb, QStringLiteral("Aprovado eletronicamente por:"), texto(r, "USUARIO_APROVACAO"), n8, b8,
-                    true);
+        yb += campo(b, xb, yb, wb, QStringLiteral("Aprovado eletronicamente por:"), texto(r, "USUARIO_APROVACAO"), n8, b8);
         yb += campo(b, xb, yb, wb, QStringLiteral("Comprador(a):"), texto(r, "FANTASIA"), n8, b8);
+        b.allowSplit(std::max(inicio, yt), yb);
     }
     const double fim = std::max(yt, yb) + kPad;
     b.frame(QRectF(0, topo, largura, fim - topo), 0.3);

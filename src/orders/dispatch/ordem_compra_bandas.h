@@ -15,6 +15,15 @@ class Query;
 
 namespace orders::documento {
 
+// The installment block's headings and the column its first heading shows, as the company's
+// parameters of an order ask for them.
+struct CabecalhoParcelas {
+    QString titulo1 = QStringLiteral("Data Vencimento");
+    QString campo1 = QStringLiteral("DATA_VENCIMENTO");
+    QString titulo2 = QStringLiteral("Valor Parcela");
+    static CabecalhoParcelas de(const QString& imprimePrazo, qint64 formatoCondicao);
+};
+
 // What the production decided before the bands are built.
 struct Regras {
     std::optional<QImage> logo;
@@ -22,9 +31,7 @@ struct Regras {
     bool mostraSolicitacoes = true;
     QString mascaraCnpj;
     QString rotuloEmpenho = QStringLiteral("Empenho:");
-    QString tituloParcela1 = QStringLiteral("Data Vencimento");
-    QString campoParcela1 = QStringLiteral("DATA_VENCIMENTO");
-    QString tituloParcela2 = QStringLiteral("Valor Parcela");
+    CabecalhoParcelas parcelas;
 };
 
 // The mask of state registrations.

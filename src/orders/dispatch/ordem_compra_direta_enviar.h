@@ -13,6 +13,7 @@
 #include "platform/core/variant.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QAction;
@@ -63,9 +64,10 @@ public:
     void DBTVFornecedorENVIAR_ORDEMPropertiesValidate(erp::GridValidation& validation);
     void b_SelecionarTodosClick();
     void b_EnviarClick();
-    // Queues the e-mail of the current row of Q_Fornecedor with the file at caminho; true when
-    // it was queued with the file attached.
-    bool NotificarFornecedor(TEntidade& entidade, const QString& caminho);
+    // Queues the e-mail of the current row of Q_Fornecedor with the file at caminho. Gives why
+    // the order stays unsent (the file was not attached, or nothing was queued), or an empty
+    // text when it was queued with the file.
+    QString NotificarFornecedor(TEntidade& entidade, const QString& caminho);
     // The entity's "CP" addresses joined by ";".
     QString EmailsEntidade(const erp::Variant& idEntidade);
     void AtualizarOrdemCompra(double Numero, double Ano);
@@ -77,7 +79,8 @@ private:
     void montaJanela();
     // Every row of Q_Fornecedor of the grid's current supplier takes the value.
     void propagaFornecedor(const QString& campo, const erp::Variant& valor);
-    // The e-mail pass and the print pass of "Enviar".
-    void enviaEmails();
-    void imprime(const std::vector<orders::OrdemDocumento>& ordens);
+    // The e-mail pass and the print pass of "Enviar". Each notes in naoEnviadas the orders
+    // that stayed unsent, with why, as "YEAR/NUMBER: reason".
+    void enviaEmails(QStringList& naoEnviadas);
+    void imprime(const std::vector<orders::OrdemDocumento>& ordens, QStringList& naoEnviadas);
 };

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +38,14 @@ void reabre(erp::Query& q, const std::vector<std::pair<const char*, erp::Variant
     for (const auto& [nome, valor] : params)
         q.paramByName(QLatin1String(nome)).setValue(valor);
     q.open();
+}
+
+const QString kSemItemAprovado = QStringLiteral("nenhum item aprovado");
+
+// One line of the closing message: the order and why it stayed unsent.
+QString naoEnviada(const orders::OrdemDocumento& o, const QString& motivo)
+{
+    return QStringLiteral("%1/%2: %3").arg(qint64(o.ano)).arg(qint64(o.numero)).arg(motivo);
 }
 
 // Shows a refusal and stops the whole sending.
@@ -74,15 +83,20 @@ void TF_OrdemCompraDiretaEnviar::b_EnviarClick()
                         erp::MsgKind::Error, erp::MsgButtons::Ok);
         return;
     }
+    QStringList naoEnviadas;
     if (temEmail
         && erp::messageDlg(QStringLiteral("Deseja enviar o E-Mail para todos os fornecedores selecionados ?"),
                            erp::MsgKind::Confirmation, erp::MsgButtons::YesNo)
                == erp::MsgResult::Yes)
-        enviaEmails();
-    imprime(impressas);
+        enviaEmails(naoEnviadas);
+    imprime(impressas, naoEnviadas);
+    // The buyer learns in one message which orders the supplier did not get, and why.
+    if (!naoEnviadas.isEmpty())
+        erp::messageDlg(QStringLiteral("ATENÇÃO: As ordens de compra abaixo não foram enviadas:\n") + naoEnviadas.join(u'\n'),
+                        erp::MsgKind::Warning, erp::MsgButtons::Ok);
 }
 
-void TF_OrdemCompraDiretaEnviar::enviaEmails()
+void TF_OrdemCompraDiretaEnviar::enviaEmails(QStringList& naoEnviadas)
 {
     // A folder of this sending alone: two sendings never overwrite each other's file, and the
     // file goes with the folder.
@@ -99,8 +113,10 @@ void TF_OrdemCompraDiretaEnviar::enviaEmails()
         reabre(*Q_Dados_Empresa, {{"CODIGO_EMPRESA", q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()}});
         ppReport1->Abre(kListaEmail, num, ano);
         const orders::ProducaoDocumento producao = ppReport1->Gera();
-        if (producao.ordens.empty())
-            continue;  // no approved item: nothing to send
+        if (producao.ordens.empty()) {
+            naoEnviadas << naoEnviada({ano, num}, kSemItemAprovado);
+            continue;
+        }
         erp::report::writePdf(producao.documento, caminho, QStringLiteral("Ordem de Compra"));
 
         const erp::Query& e = *Q_Dados_Empresa;
@@ -118,12 +134,15 @@ void TF_OrdemCompraDiretaEnviar::enviaEmails()
         entidade.adicionarTag(QStringLiteral("<RAZAO_SOCIAL_FORNECEDOR>"), campo(q, "RAZAO_SOCIAL_FORNECEDOR"));
         entidade.adicionarTag(QStringLiteral("<NOME_VENDEDOR>"), campo(q, "NOME_VENDEDOR"));
         // Sent only when the supplier's e-mail went into the queue with the document.
-        if (NotificarFornecedor(entidade, caminho))
+        const QString motivo = NotificarFornecedor(entidade, caminho);
+        if (motivo.isEmpty())
             AtualizarOrdemCompra(num, ano);
+        else
+            naoEnviadas << naoEnviada({ano, num}, motivo);
     }
 }
 
-bool TF_OrdemCompraDiretaEnviar::NotificarFornecedor(TEntidade& entidade, const QString& caminho)
+QString TF_OrdemCompraDiretaEnviar::NotificarFornecedor(TEntidade& entidade, const QString& caminho)
 {
     const erp::Query& f = *Q_Fornecedor;
     erp::Query& d = *qryDadosEmail;
@@ -167,7 +186,7 @@ bool TF_OrdemCompraDiretaEnviar::NotificarFornecedor(TEntidade& entidade, const 
     notificacao.setEntidade(entidade);
 
     TAnexo anexo;
-    bool anexado = false;
+    QString motivo = QStringLiteral("nenhum arquivo a anexar");
     if (!caminho.isEmpty()) {
         anexo.caminhoArquivo = caminho;
         anexo.nomeArquivo = QFileInfo(caminho).fileName();
@@ -179,9 +198,10 @@ bool TF_OrdemCompraDiretaEnviar::NotificarFornecedor(TEntidade& entidade, const 
                                 .arg(limite)
                                 .arg(anexo.nomeArquivo.toString(), campo(f, "NUMERO_ORDEM_COMPRA")),
                             erp::MsgKind::Warning, erp::MsgButtons::Ok);
+            motivo = QStringLiteral("o arquivo %1 passa de %2 Mb; o e-mail seguiu sem ele").arg(anexo.nomeArquivo.toString()).arg(limite);
         } else {
             notificacao.ListaAnexos.add(anexo.nomeArquivo.toString(), &anexo);
-            anexado = true;
+            motivo.clear();
         }
     }
     TNotificacoesList lista;
@@ -189,9 +209,9 @@ bool TF_OrdemCompraDiretaEnviar::NotificarFornecedor(TEntidade& entidade, const 
     if (!escritor.notificar(lista)) {
         erp::messageDlg(QStringLiteral("ATENÇÃO: Erro ao gerar a notificação de email. Por favor tente novamente."),
                         erp::MsgKind::Error, erp::MsgButtons::Ok);
-        return false;
+        return QStringLiteral("erro ao gerar a notificação de e-mail");
     }
-    return anexado;
+    return motivo;
 }
 
 QString TF_OrdemCompraDiretaEnviar::EmailsEntidade(const erp::Variant& idEntidade)
@@ -210,21 +230,22 @@ void TF_OrdemCompraDiretaEnviar::AtualizarOrdemCompra(double Numero, double Ano)
         AtualizaNavegador();
 }
 
-void TF_OrdemCompraDiretaEnviar::imprime(const std::vector<orders::OrdemDocumento>& ordens)
+void TF_OrdemCompraDiretaEnviar::imprime(const std::vector<orders::OrdemDocumento>& ordens, QStringList& naoEnviadas)
 {
     if (ordens.empty())
         return;
     // Every ticked order, whatever its year, in one document.
     const orders::ProducaoDocumento producao = ppReport1->GeraOrdens(ordens, kListaImpressao);
+    for (const orders::OrdemDocumento& o : ordens)
+        if (std::find(producao.ordens.begin(), producao.ordens.end(), o) == producao.ordens.end())
+            naoEnviadas << naoEnviada(o, kSemItemAprovado);
     if (producao.ordens.empty())
         return;
-    ppReport1->AjustaCabecalhoParcelas();
-    const orders::ProducaoDocumento comCabecalhos = ppReport1->GeraOrdens(ordens, kListaImpressao);
     TCF_PreviewXE preview(this);
-    preview.OnPrint = [this, comCabecalhos] { ppReport1->MarcaEnviadas(comCabecalhos); };
-    preview.Execute([this, comCabecalhos] {
+    preview.OnPrint = [this, producao] { ppReport1->MarcaEnviadas(producao); };
+    preview.Execute([this, producao] {
         // Showing the orders is producing them: they are sent.
-        ppReport1->MarcaEnviadas(comCabecalhos);
-        return comCabecalhos.documento;
+        ppReport1->MarcaEnviadas(producao);
+        return producao.documento;
     });
 }

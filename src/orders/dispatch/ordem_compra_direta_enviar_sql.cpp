@@ -10,10 +10,17 @@ QStringList filtro()
         QStringLiteral("   AND O.APROVADO = 'S'"),
         QStringLiteral("   AND O.ANO_ORDEM_COMPRA IN (SELECT NUMERO FROM TAURA.CLAUSULA_IN WHERE CHAVE = 21)"),
         QStringLiteral("   AND O.NUMERO_ORDEM_COMPRA IN (SELECT NUMERO FROM TAURA.CLAUSULA_IN WHERE CHAVE = 20)"),
+        QStringLiteral("   AND O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA"),
+        QStringLiteral("       IN (SELECT CARACTER FROM TAURA.CLAUSULA_IN WHERE CHAVE = 22)"),
     };
 }
 
 }  // namespace
+
+QString chaveOrdemMarcada(double ano, double numero)
+{
+    return QStringLiteral("%1/%2").arg(qint64(ano)).arg(qint64(numero));
+}
 
 QStringList sqlFornecedorGrid()
 {

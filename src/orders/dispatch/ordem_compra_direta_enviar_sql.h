@@ -1,10 +1,18 @@
 #pragma once
-// The statements of the sending dialog. The orders are the approved ones whose year is in key
-// list 21 and whose number is in key list 20 (the browser's selection).
+// The statements of the sending dialog. The orders are the approved ones the browser ticked:
+// their year in key list 21, their number in key list 20, and the two together in key list 22.
+// The first two hold the years and the numbers apart, so that ticking 2025/31 and 2026/32 would
+// let 2025/32 and 2026/31 in as well; the pair list keeps exactly the ticked orders.
 
+#include <QString>
 #include <QStringList>
+#include <cstdint>
 
 namespace orders::envio {
+
+inline constexpr std::int32_t kListaOrdensMarcadas = 22;
+// An order as key list 22 holds it: "YEAR/NUMBER", as the database writes the two joined.
+QString chaveOrdemMarcada(double ano, double numero);
 
 QStringList sqlFornecedorGrid();
 QStringList sqlFornecedor();

@@ -5,7 +5,6 @@
 
 #include "module/helper_query.h"
 #include "module/helpers.h"
-#include "module/local_clock.h"
 #include "platform/core/date_format.h"
 #include "platform/core/number_format.h"
 #include "platform/data/query.h"
@@ -58,25 +57,23 @@ void OrdemCompraDocumento::Abre(int chave, double numero, double ano)
     q.open();
 }
 
+namespace {
+
+doc::CabecalhoParcelas cabecalhoDaLinha(const erp::Query& r)
+{
+    return doc::CabecalhoParcelas::de(r.fieldByName(QStringLiteral("IMPRIME_PRAZO_PGTO_OC")).asString(),
+                                 r.fieldByName(QStringLiteral("FORMATO_CONDICAO_PAGAMENTO")).asInteger());
+}
+
+}  // namespace
+
 void OrdemCompraDocumento::AjustaCabecalhoParcelas()
 {
     erp::Query& q = *Q_Relatorio;
     if (!q.active() || q.isEmpty())
         return;
     q.first();
-    if (q.fieldByName(QStringLiteral("IMPRIME_PRAZO_PGTO_OC")).asString() != QLatin1String("D")) {
-        tituloParcela1_ = QStringLiteral("Dias Vencimento");
-        campoParcela1_ = QStringLiteral("DIAS");
-    } else {
-        tituloParcela1_ = QStringLiteral("Data Vencimento");
-        campoParcela1_ = QStringLiteral("DATA_VENCIMENTO");
-    }
-    tituloParcela2_ = QStringLiteral("Valor Parcela");
-    if (q.fieldByName(QStringLiteral("FORMATO_CONDICAO_PAGAMENTO")).asInteger() == 1) {
-        tituloParcela1_ = QStringLiteral("Forma Pagamento");
-        campoParcela1_ = QStringLiteral("DATA_VENCIMENTO");
-        tituloParcela2_ = QStringLiteral("Valor");
-    }
+    parcelas_ = cabecalhoDaLinha(q);
 }
 
 const std::optional<QImage>& OrdemCompraDocumento::logo()
@@ -92,10 +89,8 @@ const std::optional<QImage>& OrdemCompraDocumento::logo()
 OrdemCompraDocumento::Contexto OrdemCompraDocumento::contexto()
 {
     Contexto ctx;
-    ctx.regras.tituloParcela1 = tituloParcela1_;
-    ctx.regras.campoParcela1 = campoParcela1_;
-    ctx.regras.tituloParcela2 = tituloParcela2_;
-    ctx.usuarioEmissao->second = erp::formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), erp::localNow());
+    // The business clock is the server's, as for every date of the module.
+    ctx.usuarioEmissao->second = erp::formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), DataHoraServidor());
     const double largura = ctx.layout.width();
     ctx.layout.setPageFooter(doc::kAlturaRodapePagina, [largura, valores = ctx.usuarioEmissao](int, int) {
         return doc::rodapePagina(largura, valores->first, valores->second);
@@ -134,6 +129,7 @@ void OrdemCompraDocumento::produz(Contexto& ctx)
         const double ano = numero("ANO_ORDEM_COMPRA");
         const double num = numero("NUMERO_ORDEM_COMPRA");
 
+        ctx.regras.parcelas = cabecalhoDaLinha(r);
         erp::Query& p = *Q_PagamentoCompra;
         p.close();
         p.paramByName(QStringLiteral("formato_condicao_pagamento")).setAsFloat(numero("FORMATO_CONDICAO_PAGAMENTO"));

@@ -10,6 +10,7 @@
 // through AtualizarOrdemCompra, only once the output holds it: a PDF that could not be written
 // marks nothing.
 
+#include "orders/dispatch/ordem_compra_bandas.h"
 #include "platform/report/report_page.h"
 
 #include <QImage>
@@ -60,8 +61,8 @@ public:
     // Opens Q_Relatorio on the orders of key list chave (1 or 2) of year ano: the order numero,
     // or every order of the list when numero is 0.
     void Abre(int chave, double numero, double ano);
-    // The installment headings from the first row of Q_Relatorio; they stay for every later
-    // production.
+    // The installment headings of the first row of Q_Relatorio. Each order of a production
+    // prints the headings of its own row, so that an e-mailed copy reads as the printed one.
     void AjustaCabecalhoParcelas();
 
     // Lays out the orders of the open Q_Relatorio. Marks nothing.
@@ -77,9 +78,9 @@ public:
     int GravaPdf(const ProducaoDocumento& producao, const QString& caminho);
 
     // The headings of the installment block and the column its first heading shows.
-    const QString& tituloParcela1() const { return tituloParcela1_; }
-    const QString& campoParcela1() const { return campoParcela1_; }
-    const QString& tituloParcela2() const { return tituloParcela2_; }
+    const QString& tituloParcela1() const { return parcelas_.titulo1; }
+    const QString& campoParcela1() const { return parcelas_.campo1; }
+    const QString& tituloParcela2() const { return parcelas_.titulo2; }
 
 private:
     struct Contexto;
@@ -91,9 +92,7 @@ private:
 
     bool logoLido_ = false;
     std::optional<QImage> logo_;
-    QString tituloParcela1_ = QStringLiteral("Data Vencimento");
-    QString campoParcela1_ = QStringLiteral("DATA_VENCIMENTO");
-    QString tituloParcela2_ = QStringLiteral("Valor Parcela");
+    documento::CabecalhoParcelas parcelas_;
 };
 
 // The plain marking: the update block on the module's connection, which commits it.

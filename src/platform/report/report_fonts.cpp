@@ -32,11 +32,6 @@ QString registerFamily()
     return family;
 }
 
-int textFlags(bool wrap)
-{
-    return Qt::AlignLeft | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0);
-}
-
 }  // namespace
 
 QString reportFontDirectory()
@@ -73,14 +68,64 @@ double textWidthMm(const QString& text, const FontSpec& style)
     return QFontMetricsF(reportFont(style)).horizontalAdvance(text) / kUnitsPerMm;
 }
 
+QStringList wrapLines(const QString& text, const FontSpec& style, double widthMm)
+{
+    // Greedy, measured with the same advances the page checks use, so a line never overruns.
+    const QFontMetricsF metrics(reportFont(style));
+    const double limit = widthMm * kUnitsPerMm;
+    auto cabe = [&](const QString& s) { return metrics.horizontalAdvance(s) <= limit; };
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n')) {
+        QString line;
+        for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+            if (cabe(candidate)) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines << line;
+            line = word;
+            // A word wider than the column (an e-mail address) breaks between letters.
+            while (!cabe(line)) {
+                qsizetype n = 1;
+                while (n < line.size() && cabe(line.left(n + 1)))
+                    ++n;
+                lines << line.left(n);
+                line = line.mid(n);
+            }
+        }
+        lines << line;
+    }
+    return lines;
+}
+
 double wrappedHeightMm(const QString& text, const FontSpec& style, double widthMm)
 {
+    return wrapLines(text, style, widthMm).size() * lineHeightMm(style);
+}
+
+QString elidedText(const QString& text, const FontSpec& style, double widthMm)
+{
     const QFontMetricsF metrics(reportFont(style));
-    if (text.isEmpty())
-        return metrics.height() / kUnitsPerMm;
-    const QRectF bounds =
-        metrics.boundingRect(QRectF(0, 0, widthMm * kUnitsPerMm, 1e9), textFlags(true), text);
-    return std::max(bounds.height(), metrics.height()) / kUnitsPerMm;
+    const double limit = widthMm * kUnitsPerMm;
+    if (metrics.horizontalAdvance(text) <= limit)
+        return text;
+    return metrics.elidedText(text, Qt::ElideRight, std::max(0.0, limit));
+}
+
+FontSpec shrunkToFit(const QString& text, const FontSpec& style, double widthMm)
+{
+    FontSpec fit = style;
+    const double width = textWidthMm(text, style);
+    if (width <= widthMm || widthMm <= 0)
+        return fit;
+    // Advances grow with the size about linearly; step down from the estimate until it fits,
+    // in steps finer than the font's pixel size resolves.
+    fit.pointSize = style.pointSize * widthMm / width;
+    while (fit.pointSize > 0.5 && textWidthMm(text, fit) > widthMm)
+        fit.pointSize *= 0.98;
+    return fit;
 }
 
 }  // namespace erp::report

@@ -11,6 +11,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace erp::report {
 
@@ -28,7 +29,14 @@ QFont reportFont(const FontSpec& style);
 // Measures in millimetres.
 double lineHeightMm(const FontSpec& style);
 double textWidthMm(const QString& text, const FontSpec& style);
-// The height of text broken at blanks into lines no wider than widthMm (at least one line).
+// The text broken into lines no wider than widthMm: at line feeds, at blanks, and inside a word
+// only when the word alone is wider (an e-mail address). At least one line.
+QStringList wrapLines(const QString& text, const FontSpec& style, double widthMm);
+// The height of those lines.
 double wrappedHeightMm(const QString& text, const FontSpec& style, double widthMm);
+// The text on one line no wider than widthMm: whole, or cut at a letter and ended with "…".
+QString elidedText(const QString& text, const FontSpec& style, double widthMm);
+// The style at the largest size, up to its own, at which the text fits widthMm on one line.
+FontSpec shrunkToFit(const QString& text, const FontSpec& style, double widthMm);
 
 }  // namespace erp::report

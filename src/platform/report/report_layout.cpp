@@ -1,6 +1,13 @@
 #include "report_layout.h"
 
+#include "platform/core/errors.h"
+
 namespace erp::report {
+namespace {
+
+constexpr double kEps = 1e-6;
+
+}  // namespace
 
 ReportLayout::ReportLayout(PageSetup setup) : setup_(setup) {}
 
@@ -44,16 +51,24 @@ void ReportLayout::newPage()
     openPage();
 }
 
+bool ReportLayout::pageHasOnlyHeader() const
+{
+    return y_ <= bodyTop() + (groupHeader_ && repeatHeader_ ? groupHeader_->height() : 0) + kEps;
+}
+
 void ReportLayout::ensureRoom(double heightMm)
 {
-    if (pages_.empty()) {
+    if (pages_.empty())
         openPage();
+    if (y_ + heightMm <= bodyBottom() + kEps)
         return;
-    }
-    // A band higher than an empty page stays where it is rather than leave pages blank.
-    const bool pageHasOnlyHeader = y_ <= bodyTop() + (groupHeader_ && repeatHeader_ ? groupHeader_->height() : 0) + 1e-9;
-    if (y_ + heightMm > bodyBottom() + 1e-9 && !pageHasOnlyHeader)
+    if (!pageHasOnlyHeader())
         openPage();
+    if (y_ + heightMm > bodyBottom() + kEps)
+        throw Error(QStringLiteral("O relatório não cabe na página: uma faixa de %1 mm não pode ser dividida e a página "
+                                   "tem %2 mm livres.")
+                        .arg(heightMm, 0, 'f', 1)
+                        .arg(bodyBottom() - y_, 0, 'f', 1));
 }
 
 void ReportLayout::place(const Band& band)
@@ -69,11 +84,9 @@ void ReportLayout::place(const Band& band)
 void ReportLayout::beginGroup(const Band& header, GroupOptions options)
 {
     groupHeader_.reset();
-    if (options.newPage || pages_.empty()) {
+    if (options.newPage || pages_.empty())
         openPage();
-    } else {
-        ensureRoom(header.height());
-    }
+    ensureRoom(header.height());
     place(header);
     groupHeader_ = header;
     repeatHeader_ = options.repeatHeader;
@@ -81,8 +94,22 @@ void ReportLayout::beginGroup(const Band& header, GroupOptions options)
 
 void ReportLayout::add(const Band& band)
 {
-    ensureRoom(band.height());
-    place(band);
+    if (pages_.empty())
+        openPage();
+    Band rest = band;
+    while (y_ + rest.height() > bodyBottom() + kEps) {
+        // What fits here goes here when the band allows a split; the rest starts the next page.
+        if (const std::optional<double> split = rest.splitWithin(bodyBottom() - y_)) {
+            place(rest.above(*split));
+            rest = rest.below(*split);
+            openPage();
+            continue;
+        }
+        if (pageHasOnlyHeader())
+            ensureRoom(rest.height());  // raises: not even a fresh page holds it
+        openPage();
+    }
+    place(rest);
 }
 
 void ReportLayout::addTogether(const std::vector<Band>& bands)
@@ -91,7 +118,7 @@ void ReportLayout::addTogether(const std::vector<Band>& bands)
     for (const Band& band : bands)
         total += band.height();
     const double onEmptyPage = bodyBottom() - bodyTop() - (groupHeader_ && repeatHeader_ ? groupHeader_->height() : 0);
-    if (total <= onEmptyPage) {
+    if (total <= onEmptyPage + kEps) {
         ensureRoom(total);
         for (const Band& band : bands)
             place(band);
@@ -126,8 +153,14 @@ Document ReportLayout::finish()
         };
         if (pageHeader_)
             addBand(pageHeader_(i + 1, count), content.top());
-        if (pageFooter_)
-            addBand(pageFooter_(i + 1, count), content.bottom() - footerHeight_);
+        if (pageFooter_) {
+            const Band footer = pageFooter_(i + 1, count);
+            if (footer.height() > footerHeight_ + kEps)
+                throw Error(QStringLiteral("O rodapé da página (%1 mm) não cabe nos %2 mm reservados.")
+                                .arg(footer.height(), 0, 'f', 1)
+                                .arg(footerHeight_, 0, 'f', 1));
+            addBand(footer, content.bottom() - footerHeight_);
+        }
     }
     return document;
 }

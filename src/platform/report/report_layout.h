@@ -2,9 +2,12 @@
 // ReportLayout: lays a banded report out into pages. The caller walks its data and hands the
 // bands over in printing order (group header, detail lines and their sub-lists, group footer);
 // the layout places them one under the other inside the margins and starts a new page when a
-// band does not fit. A group may start on a new page and repeats its header at the top of each
-// further page it fills. Page headers and footers are built once every page exists, so they
-// can print "page n of m". No widget here: tests read the finished pages.
+// band does not fit. A band taller than the room left continues on the next page where it
+// allows a split (Band::allowSplit); one that fits on no page raises Error rather than run off
+// the paper. Nothing is ever placed over the page footer. A group may start on a new page and
+// repeats its header at the top of each further page it fills. Page headers and footers are
+// built once every page exists, so they can print "page n of m". No widget here: tests read
+// the finished pages.
 //
 //   ReportLayout layout(PageSetup{});
 //   layout.setPageFooter(8, [](int page, int pages) { ... return band; });
@@ -43,7 +46,8 @@ public:
     void setPageFooter(double heightMm, PageBand band);
 
     void beginGroup(const Band& header, GroupOptions options = {});
-    // A detail band, kept whole: it moves to the next page when it does not fit.
+    // A band: it moves to the next page when it does not fit, and is split across pages where
+    // it allows. Raises Error when some part of it fits on no page.
     void add(const Band& band);
     // Bands kept on one page, as long as together they fit on an empty one.
     void addTogether(const std::vector<Band>& bands);
@@ -64,6 +68,9 @@ private:
     double bodyTop() const;
     double bodyBottom() const;
     void openPage();
+    bool pageHasOnlyHeader() const;
+    // Starts a new page unless heightMm fits below the current position; raises Error when it
+    // fits on no page.
     void ensureRoom(double heightMm);
     void place(const Band& band);
 

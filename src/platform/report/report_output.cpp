@@ -69,7 +69,7 @@ struct ItemPainter {
     {
         p.setPen(Qt::black);
         p.setFont(reportFont(text.font));
-        const int flags = int(alignment(text.align)) | Qt::AlignTop | (text.wrap ? Qt::TextWordWrap : 0);
+        const int flags = int(alignment(text.align)) | Qt::AlignTop | Qt::TextSingleLine;
         p.drawText(units(text.rectMm), flags, text.text);
     }
 };

@@ -23,14 +23,14 @@ struct FontSpec {
 
 enum class HAlign { Left, Center, Right };
 
-// Text inside a rectangle (mm); with wrap the text breaks at blanks to the rectangle's width
-// and the rectangle is as high as the lines need.
+// One line of text inside a rectangle (mm) that holds it whole at its font: the band that made
+// it broke longer texts into lines, shrank figures or ended labels with an ellipsis, so nothing
+// is ever clipped when a page is painted.
 struct TextRun {
     QRectF rectMm;
     QString text;
     FontSpec font;
     HAlign align = HAlign::Left;
-    bool wrap = false;
 };
 
 // A straight line; widthMm is the pen's width.

@@ -27,15 +27,21 @@ protected:
     }
 
     // An approved order whose totals are those of the classic example: items 1,000.00, IPI
-    // 50.00, ST 0.00, freight 30.00, discount 20.00 (a value), surcharges 0.00.
+    // 50.00 (on its first item), ST 0.00, freight 30.00, discount 20.00 (a value), surcharges
+    // 0.00, and the order's total 1,060.00 as the editor keeps it.
     OrderKey ordemExemplo(erpdb::testing::OrderRow row = {})
     {
         row.situation = erpdb::testing::Situation::Aprovado;
         if (row.items.empty())
             row.items = {{.quantidade = 10, .valorUnitario = 100}};
-        const OrderKey key = fx.order(row);
-        atualiza(key, QStringLiteral("IPI = 50, FRETE = 30, TIPO_DESCONTO = 'V', DESCONTO = 20, VALOR_DESCONTOS = 20, "
-                                     "ACRESCIMOS = 0, VALOR_ACRESCIMOS = 0"));
+        if (row.items.front().valorIpi == 0)
+            row.items.front().valorIpi = 50;
+        const OrderKey key = fx.order(row);  // its total: the items with their IPI and ST
+        admin(QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET PERCENTUAL_IPI = ROUND(VALOR_IPI * 100 / VALOR_TOTAL, 2) "
+                             "WHERE ID_ITEM_COMPRA = %1")
+                  .arg(key.items.front()));
+        atualiza(key, QStringLiteral("FRETE = 30, TIPO_DESCONTO = 'V', DESCONTO = 20, VALOR_DESCONTOS = 20, "
+                                     "ACRESCIMOS = 0, VALOR_ACRESCIMOS = 0, VALOR_TOTAL = VALOR_TOTAL + 30 - 20"));
         return key;
     }
 

@@ -3,6 +3,7 @@
 #include "documento_fixture.h"
 
 #include "module/helpers.h"
+#include "module/local_clock.h"
 #include "platform/core/errors.h"
 #include "platform/report/report_page.h"
 
@@ -65,6 +66,16 @@ TEST_F(DocumentoTest, TwoOrdersGiveTwoGroupsOnTheirOwnPagesWithTheirOwnTotals)
         EXPECT_TRUE(p.contains(QStringLiteral("CORVANTI Software")));
     EXPECT_EQ(enviada(a), QStringLiteral("1 15/03/2025"));
     EXPECT_EQ(enviada(b), QStringLiteral("1 15/03/2025"));
+}
+
+// Regression: the page footer's "Emissão" came from the workstation's clock.
+TEST_F(DocumentoTest, EmissionIsTheServersDateAndTime)
+{
+    fx.pinClock(TDateTime::fromParts(2025, 3, 15, 14, 35, 0));
+    const ScopedLocalClock estacao([] { return TDateTime::fromParts(2031, 12, 24, 8, 5, 0); });
+    const QString p = simplified(produz(ordemExemplo()).value(0));
+    EXPECT_TRUE(p.contains(QStringLiteral("Emissão 15/03/2025 14:35"))) << p.toStdString();
+    EXPECT_FALSE(p.contains(QStringLiteral("24/12/2031"))) << p.toStdString();
 }
 
 TEST_F(DocumentoTest, OrdersOfTwoYearsGoIntoOneDocument)

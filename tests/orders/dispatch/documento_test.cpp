@@ -2,7 +2,9 @@
 // the supplier reads it.
 #include "documento_fixture.h"
 
+#include "orders/model/order_totals.h"
 #include "platform/core/errors.h"
+#include "platform/core/rounding.h"
 #include "platform/report/report_page.h"
 
 #include <QFile>
@@ -60,17 +62,25 @@ INSTANTIATE_TEST_SUITE_P(
              {"Sub Total: 1.000,00", "Frete: 30,00", "IPI: 50,00", "ST: 0,00", "Descontos: 20,00", "Acréscimos: 0,00",
               "Total: 1.060,00"},
              {}},
-        Caso{"NullTermLeavesTheTotalEmpty",
+        // Regression: the order's IPI column, which the module never fills, printed as "IPI:".
+        Caso{"IpiIsTheItemsIpiNotTheOrdersColumn",
+             [](DocumentoCasoTest& t, const auto& k) { t.atualiza(k, QStringLiteral("IPI = 0")); },
+             {"IPI: 50,00", "Total: 1.060,00"}, {"IPI: 0,00"}},
+        // Regression: a missing term used to leave the total empty beside its installments.
+        Caso{"NullTermCountsAsZero",
              [](DocumentoCasoTest& t, const auto& k) { t.atualiza(k, QStringLiteral("VALOR_ACRESCIMOS = NULL")); },
-             {"Total:", "Sub Total: 1.000,00"}, {"1.060,00", "Acréscimos: 0,00"}},
-        Caso{"DiscountAsValuePrintsTheDiscount",
+             {"Acréscimos: 0,00", "Total: 1.060,00", "Sub Total: 1.000,00"}, {}},
+        // Regression: an amount discount printed the amount typed in, without the payment
+        // condition's discount that the order's total took off as well.
+        Caso{"AmountDiscountPrintsWhatTheTotalTookOff",
              [](DocumentoCasoTest& t, const auto& k) {
-                 t.atualiza(k, QStringLiteral("TIPO_DESCONTO = 'V', DESCONTO = 20, VALOR_DESCONTOS = 7.5"));
+                 t.atualiza(k, QStringLiteral("TIPO_DESCONTO = 'V', DESCONTO = 20, DESCONTO2 = 10, VALOR_DESCONTOS = 123, "
+                                              "VALOR_TOTAL = 1060 + 20 - 123"));
              },
-             {"Descontos: 20,00"}, {"Descontos: 7,50"}},
+             {"Descontos: 123,00", "Total: 957,00"}, {"Descontos: 20,00"}},
         Caso{"DiscountAsPercentagePrintsItsValue",
              [](DocumentoCasoTest& t, const auto& k) {
-                 t.atualiza(k, QStringLiteral("TIPO_DESCONTO = 'P', DESCONTO = 20, VALOR_DESCONTOS = 7.5"));
+                 t.atualiza(k, QStringLiteral("TIPO_DESCONTO = 'P', DESCONTO = 20, VALOR_DESCONTOS = 7.5, VALOR_TOTAL = 1072.5"));
              },
              {"Descontos: 7,50", "Total: 1.072,50"}, {"Descontos: 20,00"}},
         Caso{"DeliveryTermCountsFromTheEmission",
@@ -129,6 +139,83 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {}, {"5,5"},
              [] { return OrderRow{.items = {{.quantidade = 2.5, .valorUnitario = 200}, {.quantidade = 3, .valorUnitario = 166.6666666}}}; }}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// An order's totals as the editor keeps them, built from its parts; the printed block must add
+// up to the order's total to the cent.
+struct Totais {
+    const char* nome;
+    std::vector<erpdb::testing::ItemRow> itens;
+    double frete;
+    orders::DescontosOrdem descontos;
+    friend void PrintTo(const Totais& c, std::ostream* os) { *os << c.nome; }
+};
+
+class DocumentoTotaisTest : public DocumentoFixture, public ::testing::WithParamInterface<Totais> {
+protected:
+    // The figure printed after a label of the totals block ("Total:" is not "Sub Total:").
+    static double figura(const QString& pagina, const QString& rotulo)
+    {
+        const QRegularExpression re(QStringLiteral("(?<!Sub )") + QRegularExpression::escape(rotulo) + QStringLiteral(" (-?[\\d.]+,\\d\\d)\\b"));
+        const QRegularExpressionMatch m = re.match(pagina);
+        EXPECT_TRUE(m.hasMatch()) << "no figure after \"" << rotulo.toStdString() << "\" in\n" << pagina.toStdString();
+        return m.captured(1).remove(u'.').replace(u',', u'.').toDouble();
+    }
+};
+
+TEST_P(DocumentoTotaisTest, TheBlockAddsUpToTheOrdersTotal)
+{
+    const Totais& caso = GetParam();
+    const auto key = fx.order({.situation = Situation::Aprovado, .items = caso.itens});
+    double subTotal = 0, ipi = 0, st = 0;
+    for (const auto& i : caso.itens) {
+        subTotal += R2(i.quantidade * i.valorUnitario);
+        ipi += i.valorIpi;
+        st += i.valorIcmsSt;
+    }
+    const double base = subTotal + ipi + st;
+    const double desconto = orders::valorDesconto(base, caso.descontos);
+    const double acrescimo = orders::valorAcrescimo(base, caso.descontos);
+    const double total = R2(subTotal + caso.frete - desconto + acrescimo + ipi + st);
+    atualiza(key, QStringLiteral("FRETE = %1, TIPO_DESCONTO = '%2', DESCONTO = %3, DESCONTO2 = %4, VALOR_DESCONTOS = %5, "
+                                 "TIPO_ACRESCIMO = '%6', ACRESCIMOS = %7, VALOR_ACRESCIMOS = %8, VALOR_TOTAL = %9, IPI = 0")
+                      .arg(caso.frete, 0, 'f', 2)
+                      .arg(caso.descontos.tipoDesconto)
+                      .arg(caso.descontos.desconto, 0, 'f', 4)
+                      .arg(caso.descontos.desconto2, 0, 'f', 4)
+                      .arg(desconto, 0, 'f', 2)
+                      .arg(caso.descontos.tipoAcrescimo)
+                      .arg(caso.descontos.acrescimos, 0, 'f', 4)
+                      .arg(acrescimo, 0, 'f', 2)
+                      .arg(total, 0, 'f', 2));
+
+    const QString p = simplified(produz(key).value(0)).replace(u'\n', u' ');
+    const double impresso = figura(p, QStringLiteral("Sub Total:")) + figura(p, QStringLiteral("Frete:"))
+                            + figura(p, QStringLiteral("IPI:")) + figura(p, QStringLiteral("ST:"))
+                            - figura(p, QStringLiteral("Descontos:")) + figura(p, QStringLiteral("Acréscimos:"));
+    EXPECT_EQ(R2(impresso), figura(p, QStringLiteral("Total:")));
+    EXPECT_EQ(figura(p, QStringLiteral("Total:")), total) << "the order's own total";
+    EXPECT_EQ(figura(p, QStringLiteral("IPI:")), R2(ipi)) << "the items' IPI";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DocumentoTotaisTest,
+    ::testing::Values(
+        Totais{"IpiFreightBothDiscountsAndAnAddition",
+               {{.quantidade = 10, .valorUnitario = 100, .valorIpi = 50, .valorIcmsSt = 12.34},
+                {.quantidade = 3, .valorUnitario = 33.33, .valorIpi = 10, .valorIcmsSt = 0}},
+               30,
+               {.desconto = 20, .tipoDesconto = QStringLiteral("V"), .desconto2 = 5, .acrescimos = 2,
+                .tipoAcrescimo = QStringLiteral("P")}},
+        Totais{"PercentageDiscountsAndAnAmountAddition",
+               {{.quantidade = 7, .valorUnitario = 1234.5678, .valorIpi = 864.20, .valorIcmsSt = 99.99}},
+               15.5,
+               {.desconto = 3.5, .tipoDesconto = QStringLiteral("P"), .desconto2 = 2, .acrescimos = 41.07,
+                .tipoAcrescimo = QStringLiteral("V")}},
+        Totais{"LargeFigures",
+               {{.quantidade = 1234.5678, .valorUnitario = 9876.54, .valorIpi = 12193338.11, .valorIcmsSt = 123456.78}},
+               2500,
+               {.desconto = 1000, .tipoDesconto = QStringLiteral("V"), .acrescimos = 0.5, .tipoAcrescimo = QStringLiteral("P")}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

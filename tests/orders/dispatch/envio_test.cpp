@@ -4,10 +4,12 @@
 
 #include "framework/preview_xe.h"
 #include "orders/dispatch/ordem_compra_direta_enviar.h"
+#include "orders/dispatch/ordem_compra_direta_enviar_sql.h"
 #include "module/helpers.h"
 #include "platform/erpdb/database.h"
 #include "platform/erpdb/session.h"
 #include "platform/widgets/data_grid.h"
+#include "support/pdf_text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,7 +84,37 @@ protected:
         });
     }
 
-    QString enviada(const OrderKey& k) { return gravado(k.numero, QStringLiteral("ENVIADA")); }
+    QString enviada(const OrderKey& k)
+    {
+        return committed(QStringLiteral("SELECT ENVIADA FROM TAURA_MAT.ORDEM_COMPRA WHERE ANO_ORDEM_COMPRA = %1 "
+                                        "AND NUMERO_ORDEM_COMPRA = %2")
+                             .arg(k.ano)
+                             .arg(k.numero))
+            .value(0);
+    }
+    // The key lists of the browser's selection holding this one order, as the browser fills them.
+    static void marcaNaLista(const OrderKey& k)
+    {
+        for (int chave : {20, 21, orders::envio::kListaOrdensMarcadas})
+            LimpaClausulaIn(chave);
+        InsereClausulaIn(20, Variant(double(k.numero)));
+        InsereClausulaIn(21, Variant(double(k.ano)));
+        InsereClausulaIn(orders::envio::kListaOrdensMarcadas, Variant(orders::envio::chaveOrdemMarcada(k.ano, k.numero)));
+    }
+    using OrdersFixture::clicaMarca;
+    // Ticks an order of that year and number in the browser.
+    void clicaMarca(const OrderKey& k)
+    {
+        for (int row = 0; row < grade().dataRowCount(); ++row) {
+            if (grade().cellValue(row, QStringLiteral("ANO_ORDEM_COMPRA")).toInt() != k.ano
+                || grade().cellValue(row, QStringLiteral("NUMERO_ORDEM_COMPRA")).toInt() != k.numero)
+                continue;
+            GridModel& model = grade().gridModel();
+            model.setData(model.index(model.viewRow(row), 0), Qt::Checked, Qt::CheckStateRole);
+            return;
+        }
+        ADD_FAILURE() << "order " << k.ano << "/" << k.numero << " not listed";
+    }
     QStringList notificacoes(const QString& coluna)
     {
         return committed(QStringLiteral("SELECT %1 FROM TAURA.NOTIFICACAO ORDER BY ID_NOTIFICACAO").arg(coluna));
@@ -163,6 +195,65 @@ TEST_F(EnvioTest, PrintedOrdersOfTwoYearsAllPrintAndAreMarked)
     EXPECT_EQ(enviada(de2025), QStringLiteral("1"));
 }
 
+// Regression: the ticked years and numbers were matched apart, so ticking 2025/31 and 2026/32
+// also sent (and marked) 2025/32 and 2026/31.
+TEST_F(EnvioTest, OnlyTheTickedYearAndNumberPairsAreListedSentAndMarked)
+{
+    const OrderKey a = ordemDe(QStringLiteral("F"), {.ano = 2025, .numero = 31});
+    const OrderKey b = ordemDe(QStringLiteral("E"), {.ano = 2026, .numero = 32});
+    const OrderKey outraA = ordemDe(QStringLiteral("F"), {.ano = 2025, .numero = 32});
+    const OrderKey outraB = ordemDe(QStringLiteral("E"), {.ano = 2026, .numero = 31});
+    abre();
+    clicaMarca(a);
+    clicaMarca(b);
+    foca(a.numero);
+    QStringList listadas;
+    modals.on(QStringLiteral("TF_OrdemCompraDiretaEnviar"), [&listadas](QDialog& d) {
+        auto& enviar = static_cast<TF_OrdemCompraDiretaEnviar&>(d);
+        erp::Query& q = *enviar.Q_Fornecedor;
+        for (q.first(); !q.eof(); q.next())
+            listadas << q.fieldByName(QStringLiteral("ORDEM_COMPRA_FORNECEDOR")).asString();
+        enviar.b_SelecionarTodos->click();
+        enviar.b_Enviar->click();
+        enviar.close();
+    });
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    vePreview();
+    browser->btnEnviarOrdemCompra->click();
+
+    listadas.sort();
+    EXPECT_EQ(listadas, (QStringList{QStringLiteral("2025/31"), QStringLiteral("2026/32")}));
+    EXPECT_EQ(notificacoes(QStringLiteral("CHAVE")), QStringList{QStringLiteral("202632")});
+    EXPECT_EQ(paginasVistas, 1);
+    EXPECT_TRUE(textosVistos.contains(titulo(a)));
+    EXPECT_FALSE(textosVistos.contains(titulo(outraA)));
+    EXPECT_EQ(enviada(a), QStringLiteral("1"));
+    EXPECT_EQ(enviada(b), QStringLiteral("1"));
+    EXPECT_EQ(enviada(outraA), QStringLiteral("0"));
+    EXPECT_EQ(enviada(outraB), QStringLiteral("0"));
+}
+
+// Regression: the e-mailed PDF printed the default installment headings until a print pass had
+// run in the same dialog, so "Data Vencimento" stood over "30 DIAS".
+TEST_F(EnvioTest, TheEmailedDocumentReadsItsOwnInstallmentHeadings)
+{
+    admin(QStringLiteral("UPDATE TAURA_MAT.PARAMETRO_MATERIAIS SET IMPRIME_PRAZO_PGTO_OC = 'D', FORMATO_CONDICAO_PAGAMENTO = 1"));
+    const OrderKey emailada = ordemDe(QStringLiteral("E"), {.installments = {{.valor = 10}}});
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    envia({emailada});
+    const QByteArray anexo = fx.admin().query(QStringLiteral("SELECT ANEXO FROM TAURA.NOTIFICACAO_ANEXO")).rows.at(0).at(0).toBytes();
+    QTemporaryDir dir;
+    QFile arquivo(dir.filePath(QStringLiteral("anexo.pdf")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(anexo);
+    arquivo.close();
+    const QString p = simplified(pdfPages(arquivo.fileName()).value(0));
+    EXPECT_TRUE(p.contains(QStringLiteral("Forma Pagamento Valor"))) << p.toStdString();
+    EXPECT_TRUE(p.contains(QStringLiteral("30 DIAS 10,00"))) << p.toStdString();
+    EXPECT_FALSE(p.contains(QStringLiteral("Data Vencimento"))) << p.toStdString();
+}
+
 // Regression: an order was marked as sent even when its e-mail went without the document.
 TEST_F(EnvioTest, ASizeLimitOfZeroQueuesWithoutTheFileAndLeavesTheOrderUnsent)
 {
@@ -171,10 +262,53 @@ TEST_F(EnvioTest, ASizeLimitOfZeroQueuesWithoutTheFileAndLeavesTheOrderUnsent)
     abre();
     boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
     boxes.expect(MsgResult::Ok, QStringLiteral("ATENÇÃO: Cada arquivo anexado deverá ter no máximo 0 Mb."));
+    boxes.expect(MsgResult::Ok, QStringLiteral("ATENÇÃO: As ordens de compra abaixo não foram enviadas:\n%1/%2: o arquivo "
+                                               "ORDEM_COMPRA.PDF passa de 0 Mb; o e-mail seguiu sem ele")
+                                    .arg(emailada.ano)
+                                    .arg(emailada.numero));
     envia({emailada});
     EXPECT_EQ(notificacoes(QStringLiteral("MENSAGEM")), QStringList{QStringLiteral("Anexo: .")});
     EXPECT_TRUE(anexos(QStringLiteral("ID_NOTIFICACAO_ANEXO")).isEmpty());
     EXPECT_EQ(enviada(emailada), QStringLiteral("0"));
+}
+
+// Regression: an order without an approved item was skipped without a word, by e-mail and in
+// print alike.
+TEST_F(EnvioTest, OrdersLeftUnsentAreNamedInOneMessageAtTheEnd)
+{
+    const OrderKey semItemEmail = ordemDe(QStringLiteral("E"), {.items = {{.quantidade = 1, .aprovado = 0}}});
+    const OrderKey emailada = ordemDe(QStringLiteral("E"));
+    const OrderKey semItemImpressa = ordemDe(QStringLiteral("F"), {.items = {{.quantidade = 2, .aprovado = 0}}});
+    const OrderKey impressa = ordemDe(QStringLiteral("F"));
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    vePreview();
+    boxes.expect(MsgResult::Ok, QStringLiteral("ATENÇÃO: As ordens de compra abaixo não foram enviadas:"));
+    envia({emailada, semItemEmail, semItemImpressa, impressa});
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    const QStringList linhas = boxes.shown().back().text.split(u'\n');
+    EXPECT_EQ(linhas.mid(1), (QStringList{QStringLiteral("%1/%2: nenhum item aprovado").arg(semItemEmail.ano).arg(semItemEmail.numero),
+                                          QStringLiteral("%1/%2: nenhum item aprovado").arg(semItemImpressa.ano).arg(semItemImpressa.numero)}));
+    EXPECT_EQ(enviada(emailada), QStringLiteral("1"));
+    EXPECT_EQ(enviada(impressa), QStringLiteral("1"));
+    EXPECT_EQ(enviada(semItemEmail), QStringLiteral("0"));
+    EXPECT_EQ(enviada(semItemImpressa), QStringLiteral("0"));
+}
+
+// Regression: a supplier's name went into the subject with its line breaks and into an HTML
+// body unescaped.
+TEST_F(EnvioTest, TheSuppliersNameArrivesAsWrittenAndStartsNoHeader)
+{
+    admin(QStringLiteral("UPDATE TAURA.AUTO_TEXTO SET ASSUNTO = 'OC de <RAZAO_SOCIAL_FORNECEDOR>', "
+                         "MENSAGEM = '<p>Prezado <RAZAO_SOCIAL_FORNECEDOR></p>'"));
+    const OrderKey emailada = ordemDe(QStringLiteral("E"));
+    admin(QStringLiteral("UPDATE TAURA_MAT.FORNECEDOR SET NOME_FANTASIA = 'A & B <Ltda>' || CHR(13) || CHR(10) || 'Bcc: x@y.z'"));
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    envia({emailada});
+    EXPECT_EQ(notificacoes(QStringLiteral("ASSUNTO")), QStringList{QStringLiteral("OC de A & B <Ltda> Bcc: x@y.z")});
+    EXPECT_EQ(notificacoes(QStringLiteral("MENSAGEM")),
+              QStringList{QStringLiteral("<p>Prezado A &amp; B &lt;Ltda&gt;\r\nBcc: x@y.z</p>")});
 }
 
 TEST_F(EnvioTest, WithoutPurchaseAddressOrEmployeeTheMailStillGoesWithEmptyTexts)
@@ -195,10 +329,7 @@ TEST_F(EnvioTest, SelectAllTicksAlreadySentOrders)
 {
     const OrderKey jaEnviada = fx.order({.situation = Situation::AguardandoRecebimento, .items = {{.quantidade = 1}}});
     abre();
-    LimpaClausulaIn(20);
-    LimpaClausulaIn(21);
-    InsereClausulaIn(20, Variant(double(jaEnviada.numero)));
-    InsereClausulaIn(21, Variant(double(jaEnviada.ano)));
+    marcaNaLista(jaEnviada);
     TF_OrdemCompraDiretaEnviar enviar;
     enviar.Q_FornecedorGrid->open();
     enviar.b_SelecionarTodos->click();
@@ -210,10 +341,7 @@ TEST_F(EnvioTest, NothingTickedIsRefused)
 {
     const OrderKey jaEnviada = fx.order({.situation = Situation::AguardandoRecebimento, .items = {{.quantidade = 1}}});
     abre();
-    LimpaClausulaIn(20);
-    LimpaClausulaIn(21);
-    InsereClausulaIn(20, Variant(double(jaEnviada.numero)));
-    InsereClausulaIn(21, Variant(double(jaEnviada.ano)));
+    marcaNaLista(jaEnviada);
     TF_OrdemCompraDiretaEnviar enviar;
     enviar.Q_FornecedorGrid->open();
     EXPECT_EQ(enviar.Q_FornecedorGrid->fieldByName(QStringLiteral("ENVIAR_ORDEM")).asInteger(), 0)
