@@ -28,17 +28,7 @@ void DataEdit::setMaximumLength(int length)
 bool DataEdit::numberField() const
 {
     const Field* f = field();
-    if (!f)
-        return false;
-    switch (f->dataType()) {
-    case FieldType::Int8:
-    case FieldType::Int16:
-    case FieldType::Int32:
-    case FieldType::Float:
-        return true;
-    default:
-        return false;
-    }
+    return f && isNumericType(f->dataType());
 }
 
 void DataEdit::applyFieldLimits()
