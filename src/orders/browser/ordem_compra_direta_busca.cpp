@@ -15,6 +15,15 @@
 
 namespace {
 
+// A refusal of the search period: the message, and the box it names gets the focus.
+[[noreturn]] void recusaPeriodo(erp::DataDateEdit& caixa, const QString& mensagem)
+{
+    erp::messageDlg(mensagem, erp::MsgKind::Warning, erp::MsgButtons::Ok);
+    if (erp::canFocus(&caixa))
+        caixa.setFocus(Qt::OtherFocusReason);
+    erp::abortAction();
+}
+
 // A period box's date; an empty box or a text that is no date is refused with a message that
 // names the box (an empty end date used to list nothing without a word).
 erp::TDateTime dataDoPeriodo(erp::DataDateEdit& caixa, const QString& nome)
@@ -25,18 +34,13 @@ erp::TDateTime dataDoPeriodo(erp::DataDateEdit& caixa, const QString& nome)
     } catch (const erp::ConversionError&) {
         data.reset();
     }
-    if (!data) {
-        const QString digitado = caixa.typedText();
-        erp::messageDlg(digitado.isEmpty()
-                            ? QStringLiteral("ATENÇÃO! Informe a %1 do período. Por favor verifique.").arg(nome)
-                            : QStringLiteral("ATENÇÃO! A %1 do período (%2) não é uma data válida. Por favor verifique.")
-                                  .arg(nome, digitado),
-                        erp::MsgKind::Warning, erp::MsgButtons::Ok);
-        if (erp::canFocus(&caixa))
-            caixa.setFocus(Qt::OtherFocusReason);
-        erp::abortAction();
-    }
-    return *data;
+    if (data)
+        return *data;
+    const QString digitado = caixa.typedText();
+    recusaPeriodo(caixa, digitado.isEmpty()
+                             ? QStringLiteral("ATENÇÃO! Informe a %1 do período. Por favor verifique.").arg(nome)
+                             : QStringLiteral("ATENÇÃO! A %1 do período (%2) não é uma data válida. Por favor verifique.")
+                                   .arg(nome, digitado));
 }
 
 }  // namespace
@@ -69,12 +73,9 @@ void TF_OrdemCompraDireta::B_LocalizaClick(QObject*)
     if (OrigemOrdemCompra != QLatin1String("O")) {
         const erp::TDateTime de = dataDoPeriodo(*edtDateInicial, QStringLiteral("Data Inicial"));
         const erp::TDateTime ate = dataDoPeriodo(*edtDateFinal, QStringLiteral("Data Final"));
-        if (de > ate) {
-            erp::messageDlg(QStringLiteral("ATENÇÃO! A Data Inicial do período é posterior à Data Final. Por favor verifique."),
-                            erp::MsgKind::Warning, erp::MsgButtons::Ok);
-            edtDateInicial->setFocus(Qt::OtherFocusReason);
-            erp::abortAction();
-        }
+        if (de > ate)
+            recusaPeriodo(*edtDateInicial,
+                          QStringLiteral("ATENÇÃO! A Data Inicial do período é posterior à Data Final. Por favor verifique."));
         inicial = de;
         final = ate;
     }

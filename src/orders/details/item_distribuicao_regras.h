@@ -19,8 +19,8 @@ bool ultrapassaRestante(double valor, double valorAntigo, double aDistribuir);
 // binary noise beyond that does not count, a cent does.
 bool somaDivergente(double somaDistribuida, double valorTotal);
 
-// "Valor da distribuição divergente!", a line break (a lone carriage return shows no break), the item value in the user's number
-// format and the distributed value as the database formatted it.
+// "Valor da distribuição divergente!", a line break (a lone carriage return shows none), the item
+// value in the user's number format and the distributed value as the database formatted it.
 QString mensagemDivergencia(double valorTotal, const QString& valorDistribuidoFormatado);
 
 // Which accounts the entry dialog accepts, chosen afresh at each check.

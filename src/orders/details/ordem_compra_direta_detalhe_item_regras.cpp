@@ -68,8 +68,7 @@ void TF_OrdemCompraDiretaDetalheItem::FormShow(QObject* Sender)
     }
     AjustaTipoAplicacao();
     ConfiguraEdicao();
-    guardado_ = orders::leItemGuardado(erp::mainConnection(),
-                                       campo(item(), "ID_ITEM_COMPRA").value().toInt());
+    guardado_ = orders::leItemGuardado(erp::mainConnection(), campo(item(), "ID_ITEM_COMPRA").asInteger());
 }
 
 void TF_OrdemCompraDiretaDetalheItem::AjustaTipoAplicacao()

@@ -198,7 +198,9 @@ QString TF_OrdemCompraDiretaEnviar::NotificarFornecedor(TEntidade& entidade, con
                                 .arg(limite)
                                 .arg(anexo.nomeArquivo.toString(), campo(f, "NUMERO_ORDEM_COMPRA")),
                             erp::MsgKind::Warning, erp::MsgButtons::Ok);
-            motivo = QStringLiteral("o arquivo %1 passa de %2 Mb; o e-mail seguiu sem ele").arg(anexo.nomeArquivo.toString()).arg(limite);
+            motivo = QStringLiteral("o arquivo %1 passa de %2 Mb; o e-mail seguiu sem ele")
+                         .arg(anexo.nomeArquivo.toString())
+                         .arg(limite);
         } else {
             notificacao.ListaAnexos.add(anexo.nomeArquivo.toString(), &anexo);
             motivo.clear();

@@ -9,8 +9,7 @@
 // (divergencias).
 //
 // One instance lives as long as the browser that creates it, so the window's state
-// (permiteAlteracao, condicaoPagamentoCompraOld, FItensRastreados) carries over from one order
-// to the next.
+// (permiteAlteracao, condicaoPagamentoCompraOld) carries over from one order to the next.
 
 #include "framework/detail_grid.h"
 
@@ -49,8 +48,6 @@ public:
     bool permiteAlteracao = false;
     // The payment condition before the user changes it.
     double condicaoPagamentoCompraOld = 0;
-    // Traceable items of the order when the items were last read; -1 none or not in use.
-    int FItensRastreados = -1;
 
     QWidget* Template_Separator3 = nullptr;
     QToolButton* B_FecharReabrir = nullptr;

@@ -45,7 +45,6 @@ void TF_OrdemCompraDiretaDetalhe::FormShow(QObject* Sender)
         .setValue(browser_->qryEmpresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
     parametros.open();
 
-    FItensRastreados = -1;
     {
         // Choosing the tab here is no change of tab by the user.
         const QSignalBlocker semEvento(PageControl1);

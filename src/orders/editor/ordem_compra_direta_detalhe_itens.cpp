@@ -125,14 +125,9 @@ void TF_OrdemCompraDiretaDetalhe::Q_ItemCompraAfterOpen(erp::Query& DataSet)
     const erp::Query& parametros = *browser_->Q_Parametros;
     const bool rastreabilidade =
         parametros.active() && parametros.fieldByName(QStringLiteral("UTILIZA_NORMATIVA_BRC")).asInteger() == 1;
-    if (!rastreabilidade) {
-        imgBRCFOOD->setVisible(false);
-        FItensRastreados = -1;
-        return;
-    }
-    const int rastreados = static_cast<int>(DataSet.isEmpty() ? 0 : valor(DataSet, "ITENS_BRC_RASTREADO"));
+    const int rastreados =
+        rastreabilidade && !DataSet.isEmpty() ? static_cast<int>(valor(DataSet, "ITENS_BRC_RASTREADO")) : 0;
     imgBRCFOOD->setVisible(rastreados > 0);
-    FItensRastreados = DataSet.isEmpty() ? -1 : rastreados;
 }
 
 void TF_OrdemCompraDiretaDetalhe::Q_ItemCompraAfterInsert(erp::Query& DataSet)

@@ -1,11 +1,11 @@
 #include "item_guardado.h"
 
+#include "platform/data/connection.h"
 #include "platform/data/field.h"
 #include "platform/data/param.h"
 #include "platform/data/query.h"
+#include "platform/data/sql_generator.h"
 #include "platform/data/transaction.h"
-
-#include <QStringList>
 
 namespace orders {
 
@@ -32,59 +32,25 @@ std::vector<ItemGuardado::Linha> linhas(erp::Connection& conexao, const QString&
     return resultado;
 }
 
-// A statement with its values, bound as :P0, :P1, ... in order. Column names come from the
-// table itself; values are never written into the text.
-struct Comando {
-    QString sql;
-    std::vector<erp::Variant> valores;
-
-    QString valor(const erp::Variant& v)
-    {
-        valores.push_back(v);
-        return QStringLiteral(":P%1").arg(valores.size() - 1);
-    }
-    void executa(erp::Connection& conexao) const
-    {
-        erp::Query q(&conexao);
-        q.setSql(sql);
-        for (std::size_t i = 0; i < valores.size(); ++i)
-            q.paramByName(QStringLiteral("P%1").arg(i)).setValue(valores[i]);
-        q.execute();
-    }
-};
-
-Comando remocao(const QString& tabela, std::int64_t idItem)
+// The key that every statement below is limited to.
+std::vector<erp::SqlColumnValue> chave(std::int64_t idItem)
 {
-    Comando c;
-    c.sql = QStringLiteral("DELETE FROM %1 WHERE ID_ITEM_COMPRA = ").arg(tabela) + c.valor(erp::Variant(double(idItem)));
-    return c;
+    return {{QStringLiteral("ID_ITEM_COMPRA"), erp::Variant(double(idItem))}};
 }
 
-Comando insercao(const QString& tabela, const ItemGuardado::Linha& linha)
+std::vector<erp::SqlColumnValue> colunas(const ItemGuardado::Linha& linha, bool semChave)
 {
-    Comando c;
-    QStringList colunas;
-    QStringList valores;
+    std::vector<erp::SqlColumnValue> resultado;
     for (const auto& [coluna, valor] : linha) {
-        colunas << coluna;
-        valores << c.valor(valor);
+        if (!semChave || coluna.compare(QLatin1String("ID_ITEM_COMPRA"), Qt::CaseInsensitive) != 0)
+            resultado.push_back({coluna, valor});
     }
-    c.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
-    return c;
+    return resultado;
 }
 
-Comando atualizacao(const QString& tabela, const ItemGuardado::Linha& linha, std::int64_t idItem)
+void executa(erp::Connection& conexao, const erp::SqlStatement& comando)
 {
-    Comando c;
-    QStringList atribuicoes;
-    for (const auto& [coluna, valor] : linha) {
-        if (coluna.compare(QLatin1String("ID_ITEM_COMPRA"), Qt::CaseInsensitive) != 0)
-            atribuicoes << coluna + QStringLiteral(" = ") + c.valor(valor);
-    }
-    c.sql = QStringLiteral("UPDATE %1 SET %2 WHERE ID_ITEM_COMPRA = ").arg(tabela, atribuicoes.join(QStringLiteral(", ")))
-            + c.valor(erp::Variant(double(idItem)));
-    return c;
+    conexao.executeDirect(comando.sql, comando.binds);
 }
 
 }  // namespace
@@ -104,13 +70,15 @@ ItemGuardado leItemGuardado(erp::Connection& conexao, std::int64_t idItem)
 void restauraItemGuardado(erp::Connection& conexao, const ItemGuardado& guardado)
 {
     erp::Transaction unidade(conexao);
-    remocao(kDistribuicao, guardado.idItem).executa(conexao);
+    using erp::StatementKind;
+    executa(conexao, erp::sqlStatement(StatementKind::Delete, kDistribuicao, {}, chave(guardado.idItem)));
     if (guardado.gravado)
-        atualizacao(kItem, guardado.item, guardado.idItem).executa(conexao);
+        executa(conexao, erp::sqlStatement(StatementKind::Update, kItem, colunas(guardado.item, true),
+                                           chave(guardado.idItem)));
     else
-        remocao(kItem, guardado.idItem).executa(conexao);
+        executa(conexao, erp::sqlStatement(StatementKind::Delete, kItem, {}, chave(guardado.idItem)));
     for (const ItemGuardado::Linha& linha : guardado.distribuicao)
-        insercao(kDistribuicao, linha).executa(conexao);
+        executa(conexao, erp::sqlStatement(StatementKind::Insert, kDistribuicao, colunas(linha, false), {}));
     unidade.commit();
 }
 
