@@ -295,7 +295,7 @@ TEST_F(EditorHeaderTest, TheDivergenceTabListsTheOrdersOccurrencesGrouped)
                              "TIPO_DIVERGENCIA, SITUACAO) VALUES (%1, %1, 1, 5, 'NO', 'N')")
                   .arg(id));
         admin(QStringLiteral("INSERT INTO TAURA_MAT.NOTA_ENTRADA_OCORR_LOG (ID_NOTA_ENTRADA_OCORR_LOG, "
-                             "ID_NOTA_ENTRADA_OCORRENCIA, DATA, DESCRICAO) VALUES (%1, %1, 45730, 'Registrada')")
+                             "ID_NOTA_ENTRADA_OCORRENCIA, DATA, DESCRICAO) VALUES (%1, %1, DATE '2025-03-15', 'Registrada')")
                   .arg(id));
     }
     altera(ordem.numero, [&](Editor& e) {

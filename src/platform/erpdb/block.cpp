@@ -1,5 +1,6 @@
 #include "block.h"
 
+#include "engine_error.h"
 #include "platform/erpdb/routines.h"
 #include "sql/oracle_format.h"
 
@@ -44,7 +45,7 @@ namespace {
 
 }  // namespace
 
-BlockRunner::BlockRunner(SessionImpl& session, const sql::Block& block) : s_(session), block_(block)
+BlockRunner::BlockRunner(StatementHost& session, const sql::Block& block) : s_(session), block_(block)
 {
     compileBlock(block, nullptr);
 }
@@ -67,9 +68,9 @@ void BlockRunner::compileBody(const sql::PlBody& body, Scope& scope)
     for (const PlStmt& s : body) compileStatement(s, scope);
 }
 
-std::shared_ptr<Prepared> BlockRunner::compileExpressions(std::vector<const sql::Expr*> exprs, Scope& scope, bool condition)
+std::shared_ptr<CompiledStatement> BlockRunner::compileExpressions(std::vector<const sql::Expr*> exprs, Scope& scope, bool condition)
 {
-    return s_.prepare(sql::translateExpressions(exprs, s_, &scope, condition));
+    return s_.compile(sql::translateExpressions(exprs, s_.environment(), &scope, condition));
 }
 
 void BlockRunner::compileStatement(const PlStmt& s, Scope& scope)
@@ -105,7 +106,7 @@ void BlockRunner::compileStatement(const PlStmt& s, Scope& scope)
         return;
     }
     case PlStmt::Kind::Sql: {
-        sql::Translation t = sql::translateStatement(*s.sql, s_, &scope);
+        sql::Translation t = sql::translateStatement(*s.sql, s_.environment(), &scope);
         if (const auto* q = std::get_if<std::unique_ptr<sql::Query>>(&s.sql->body)) {
             std::vector<int> dest;
             for (const QString& v : (*q)->selects.front().into) {
@@ -117,7 +118,7 @@ void BlockRunner::compileStatement(const PlStmt& s, Scope& scope)
             if (dest.size() > t.columns.size()) fail(s.pos, "ORA-00947", QStringLiteral("not enough values"));
             targets_[&s] = dest;
         }
-        compiled_[&s] = s_.prepare(std::move(t));
+        compiled_[&s] = s_.compile(std::move(t));
         return;
     }
     case PlStmt::Kind::If:
@@ -128,7 +129,7 @@ void BlockRunner::compileStatement(const PlStmt& s, Scope& scope)
         if (s.hasElse) compileBody(s.elseBody, scope);
         return;
     case PlStmt::Kind::ForQuery: {
-        sql::Translation t = sql::translateQuery(*s.loopQuery, s_, &scope);
+        sql::Translation t = sql::translateQuery(*s.loopQuery, s_.environment(), &scope);
         Scope inner(&scope, *this);
         std::vector<int> fields;
         for (const ColumnInfo& c : t.columns) {
@@ -138,7 +139,7 @@ void BlockRunner::compileStatement(const PlStmt& s, Scope& scope)
             fields.push_back(slot);
         }
         targets_[&s] = fields;
-        compiled_[&s] = s_.prepare(std::move(t));
+        compiled_[&s] = s_.compile(std::move(t));
         compileBody(s.body, inner);
         return;
     }
@@ -150,23 +151,15 @@ qint64 BlockRunner::run(const BindLookup& hostBinds)
 {
     host_ = hostBinds;
     bool own = false;
-    s_.ensureTransaction(own);
-    savepoint_ = QByteArray("erpdb_block_") + QByteArray::number(++s_.savepointCounter);
-    const QByteArray& sp = savepoint_;
-    exec(s_.db(), ("SAVEPOINT " + sp).constData());
+    savepoint_ = s_.beginBlock(own);
     try {
         runBlock(block_);
     } catch (...) {
         // Undo what the block did since it began or since its last COMMIT.
-        sqlite3_exec(s_.db(), ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
-        if (own) sqlite3_exec(s_.db(), "COMMIT", nullptr, nullptr, nullptr);
+        s_.failBlock(savepoint_, own);
         throw;
     }
-    exec(s_.db(), ("RELEASE " + sp).constData());
-    if (own) {
-        exec(s_.db(), "COMMIT");
-        s_.afterCommit();
-    }
+    s_.endBlock(savepoint_, own);
     return lastCount_;
 }
 
@@ -184,13 +177,13 @@ void BlockRunner::runBody(const sql::PlBody& body)
     for (const PlStmt& s : body) runStatement(s);
 }
 
-std::vector<std::vector<Variant>> BlockRunner::rows(const std::shared_ptr<Prepared>& p, int limit)
+std::vector<std::vector<Variant>> BlockRunner::rows(const std::shared_ptr<CompiledStatement>& p, int limit)
 {
     BindLookup lookup = [this](const QString& name) -> const Variant* {
         if (name.startsWith(QLatin1Char('$'))) return &slots_[size_t(name.mid(1).toInt())].value;
         return host_(name);
     };
-    auto cursor = s_.runQuery(p, lookup);
+    auto cursor = s_.runCompiledQuery(p, lookup);
     std::vector<std::vector<Variant>> out;
     while ((limit < 0 || int(out.size()) < limit) && cursor->next()) {
         std::vector<Variant> row;
@@ -251,8 +244,7 @@ void BlockRunner::runStatement(const PlStmt& s)
         // The whole session's pending work ends here; a new transaction opens at once so that
         // the caller's later commit or rollback still has one. The block's savepoint opens again
         // so that a later error undoes only what follows.
-        s_.commitInsideBlock(s.kind == PlStmt::Kind::Rollback);
-        exec(s_.db(), ("SAVEPOINT " + savepoint_).constData());
+        s_.commitInBlock(s.kind == PlStmt::Kind::Rollback, savepoint_);
         return;
     }
     case PlStmt::Kind::Assign: {
@@ -267,12 +259,12 @@ void BlockRunner::runStatement(const PlStmt& s)
         if (name == QLatin1String("RAISE_APPLICATION_ERROR")) raiseApplicationError(args, s.pos);
         auto it = procedures_.find(&s);
         if (it == procedures_.end()) return;
-        it->second->procedure(*s_.owner, args);
+        s_.callProcedure(*it->second, args);
         return;
     }
     case PlStmt::Kind::Sql: {
-        const std::shared_ptr<Prepared>& sp = compiled_.at(&s);
-        Prepared& p = *sp;
+        const std::shared_ptr<CompiledStatement>& sp = compiled_.at(&s);
+        CompiledStatement& p = *sp;
         if (p.translation.kind == sql::Translation::Kind::Query) {
             auto r = rows(sp, 2);
             if (r.empty()) throw EngineError(QStringLiteral("ORA-01403"), QStringLiteral("no data found"));
@@ -287,7 +279,7 @@ void BlockRunner::runStatement(const PlStmt& s)
             if (name.startsWith(QLatin1Char('$'))) return &slots_[size_t(name.mid(1).toInt())].value;
             return host_(name);
         };
-        lastCount_ = s_.runDml(p, lookup);
+        lastCount_ = s_.runCompiledDml(p, lookup);
         return;
     }
     case PlStmt::Kind::If:

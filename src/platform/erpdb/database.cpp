@@ -1,6 +1,8 @@
 #include "database.h"
 
 #include "catalog.h"
+#include "server/server_admin.h"
+#include "server/server_session.h"
 #include "session.h"
 #include "session_impl.h"
 #include "settings.h"
@@ -43,10 +45,17 @@ void inTransaction(sqlite3* db, F&& body)
 struct Database::State {
     ConnectionHandle db;
     Catalog catalog;
+    std::unique_ptr<server::ServerAdmin> server;
 };
 
 void Database::create(const QString& path, const QString& adminUser, const QString& adminPassword)
 {
+    if (server::isServerUrl(path)) {
+        const QString admin = checkedName(adminUser, "user");
+        checkPassword(adminPassword);
+        server::createServerDatabase(path, admin, adminPassword);
+        return;
+    }
     if (QFileInfo::exists(path))
         throw EngineError(QString(), QStringLiteral("a file already exists at %1").arg(path));
     const QString admin = checkedName(adminUser, "user");
@@ -60,9 +69,13 @@ void Database::create(const QString& path, const QString& adminUser, const QStri
 
 Database::Database(const QString& path) : path_(path)
 {
+    if (server::isServerUrl(path)) {
+        state_ = std::make_unique<State>(State{ConnectionHandle(), Catalog(nullptr), std::make_unique<server::ServerAdmin>(path)});
+        return;
+    }
     ConnectionHandle db = openConnection(path, false);
     sqlite3* raw = db.get();
-    state_ = std::make_unique<State>(State{std::move(db), Catalog(raw)});
+    state_ = std::make_unique<State>(State{std::move(db), Catalog(raw), nullptr});
     if (!state_->catalog.isErpDatabase())
         throw EngineError(QStringLiteral("ORA-01034"), QStringLiteral("ORACLE not available (%1 is no ERP database)").arg(path));
 }
@@ -73,6 +86,7 @@ void Database::createUser(const QString& name, const QString& password, bool adm
 {
     const QString n = checkedName(name, "user");
     checkPassword(password);
+    if (state_->server) return state_->server->createUser(n, password, administrator);
     inTransaction(state_->db.get(), [&] {
         if (state_->catalog.user(n)) throw EngineError(QStringLiteral("ORA-01920"), QStringLiteral("user name '%1' conflicts with another user or role name").arg(n));
         state_->catalog.putUser(UserRecord{n, hashPassword(password, engineSettings().passwordIterations), administrator});
@@ -83,6 +97,7 @@ void Database::setPassword(const QString& user, const QString& password)
 {
     const QString n = checkedName(user, "user");
     checkPassword(password);
+    if (state_->server) return state_->server->setPassword(n, password);
     inTransaction(state_->db.get(), [&] {
         auto u = state_->catalog.user(n);
         if (!u) throw EngineError(QStringLiteral("ORA-01918"), QStringLiteral("user '%1' does not exist").arg(n));
@@ -91,12 +106,17 @@ void Database::setPassword(const QString& user, const QString& password)
     });
 }
 
-bool Database::userExists(const QString& name) const { return state_->catalog.user(name.trimmed().toUpper()).has_value(); }
+bool Database::userExists(const QString& name) const
+{
+    if (state_->server) return state_->server->userExists(name.trimmed().toUpper());
+    return state_->catalog.user(name.trimmed().toUpper()).has_value();
+}
 
 void Database::createRole(const QString& role, const QString& password)
 {
     const QString n = checkedName(role, "role");
     checkPassword(password);
+    if (state_->server) return state_->server->createRole(n, password);
     inTransaction(state_->db.get(), [&] {
         if (state_->catalog.rolePassword(n)) throw EngineError(QStringLiteral("ORA-01921"), QStringLiteral("role name '%1' conflicts with another user or role name").arg(n));
         state_->catalog.putRole(n, hashPassword(password, engineSettings().passwordIterations));
@@ -107,6 +127,7 @@ void Database::setRolePassword(const QString& role, const QString& password)
 {
     const QString n = checkedName(role, "role");
     checkPassword(password);
+    if (state_->server) return state_->server->setRolePassword(n, password);
     inTransaction(state_->db.get(), [&] { state_->catalog.putRole(n, hashPassword(password, engineSettings().passwordIterations)); });
 }
 
@@ -114,6 +135,12 @@ void Database::grant(const QString& object, const QString& grantee, const QStrin
 {
     const QString name = object.trimmed().toUpper();
     const QString to = checkedName(grantee, "grantee");
+    if (state_->server) {
+        QStringList p;
+        for (const QString& x : privileges) p << x.trimmed().toUpper();
+        adminSession()->execute(QLatin1String("GRANT ") + p.join(QLatin1String(", ")) + QLatin1String(" ON ") + name + QLatin1String(" TO ") + to);
+        return;
+    }
     inTransaction(state_->db.get(), [&] {
         if (!state_->catalog.object(name)) throw EngineError(QStringLiteral("ORA-00942"), QStringLiteral("table or view does not exist: %1").arg(name));
         for (const QString& p : privileges) state_->catalog.grant(name, to, p.trimmed().toUpper());
@@ -122,22 +149,26 @@ void Database::grant(const QString& object, const QString& grantee, const QStrin
 
 void Database::pinClock(TDateTime moment)
 {
+    if (state_->server) return state_->server->pinClock(moment);
     inTransaction(state_->db.get(), [&] { state_->catalog.putSetting(QStringLiteral("pinned_clock"), QString::number(moment.days, 'g', 17)); });
 }
 
 void Database::unpinClock()
 {
+    if (state_->server) return state_->server->unpinClock();
     inTransaction(state_->db.get(), [&] { state_->catalog.removeSetting(QStringLiteral("pinned_clock")); });
 }
 
 std::optional<TDateTime> Database::pinnedClock() const
 {
+    if (state_->server) return state_->server->pinnedClock();
     if (auto v = state_->catalog.setting(QStringLiteral("pinned_clock"))) return TDateTime(v->toDouble());
     return std::nullopt;
 }
 
 std::unique_ptr<Session> Database::adminSession()
 {
+    if (state_->server) return std::unique_ptr<Session>(new Session(server::ServerSession::owner(path_)));
     const QString admin = state_->catalog.firstAdministrator();
     if (admin.isEmpty()) throw EngineError(QString(), QStringLiteral("the database has no administrator"));
     auto impl = std::make_unique<SessionImpl>(openConnection(path_, false), path_, admin, true);

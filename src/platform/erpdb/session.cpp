@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "server/server_session.h"
 #include "session_impl.h"
 #include "sql/parser.h"
 
@@ -7,6 +8,8 @@ namespace erp::erpdb {
 
 std::unique_ptr<Session> Session::logon(const QString& path, const QString& user, const QString& password)
 {
+    if (server::isServerUrl(path))
+        return std::unique_ptr<Session>(new Session(server::ServerSession::logon(path, user, password)));
     ConnectionHandle db = openConnection(path, false);
     Catalog catalog(db.get());
     if (!catalog.isErpDatabase())
@@ -21,14 +24,24 @@ std::unique_ptr<Session> Session::logon(const QString& path, const QString& user
 }
 
 Session::Session(std::unique_ptr<SessionImpl> impl) : impl_(std::move(impl)) { impl_->owner = this; }
+Session::Session(std::unique_ptr<server::ServerSession> server) : server_(std::move(server)) {}
 Session::~Session() = default;
 
-qint64 Session::execute(const QString& sql, const BindList& binds) { return impl_->execute(sql, binds); }
+SessionImpl& Session::impl()
+{
+    if (!impl_) throw EngineError(QString(), QStringLiteral("a server session has no embedded engine"));
+    return *impl_;
+}
+
+qint64 Session::execute(const QString& sql, const BindList& binds)
+{
+    return server_ ? server_->execute(sql, binds) : impl_->execute(sql, binds);
+}
 
 ResultSet Session::query(const QString& sql, const BindList& binds)
 {
     ResultSet r;
-    auto c = impl_->open(sql, binds);
+    auto c = open(sql, binds);
     r.columns = c->columns();
     while (c->next()) {
         std::vector<Variant> row;
@@ -39,27 +52,44 @@ ResultSet Session::query(const QString& sql, const BindList& binds)
     return r;
 }
 
-std::unique_ptr<Cursor> Session::open(const QString& sql, const BindList& binds) { return impl_->open(sql, binds); }
+std::unique_ptr<Cursor> Session::open(const QString& sql, const BindList& binds)
+{
+    return server_ ? server_->open(sql, binds) : impl_->open(sql, binds);
+}
 
 bool Session::isQuery(const QString& sql) { return sql::looksLikeQuery(sql); }
 
-void Session::startTransaction() { impl_->startTransaction(); }
-void Session::commit() { impl_->commit(); }
-void Session::rollback() { impl_->rollback(); }
-bool Session::inTransaction() const { return impl_->inTransaction(); }
+void Session::startTransaction() { server_ ? server_->startTransaction() : impl_->startTransaction(); }
+void Session::commit() { server_ ? server_->commit() : impl_->commit(); }
+void Session::rollback() { server_ ? server_->rollback() : impl_->rollback(); }
+bool Session::inTransaction() const { return server_ ? server_->inTransaction() : impl_->inTransaction(); }
 
-const QString& Session::user() const { return impl_->user; }
-const QString& Session::databasePath() const { return impl_->path; }
-bool Session::isAdministrator() const { return impl_->administrator; }
-QStringList Session::enabledRoles() const { return impl_->roles; }
+const QString& Session::user() const { return server_ ? server_->user : impl_->user; }
+const QString& Session::databasePath() const { return server_ ? server_->url : impl_->path; }
+bool Session::isAdministrator() const { return server_ ? server_->administrator : impl_->administrator; }
+QStringList Session::enabledRoles() const { return server_ ? server_->roles : impl_->roles; }
 
-Variant Session::packageValue(const QString& name) const { return impl_->package.value(name.toUpper()); }
-void Session::setPackageValue(const QString& name, const Variant& value) { impl_->package.insert(name.toUpper(), value); }
+Variant Session::packageValue(const QString& name) const
+{
+    return server_ ? server_->packageValue(name) : impl_->package.value(name.toUpper());
+}
+void Session::setPackageValue(const QString& name, const Variant& value)
+{
+    if (server_) server_->setPackageValue(name, value);
+    else impl_->package.insert(name.toUpper(), value);
+}
 
 TDateTime Session::sysdate()
 {
+    if (server_) return server_->sysdate();
     // Inside a statement (a routine asking) the statement's moment; outside, the clock now.
     return impl_->depth > 0 ? TDateTime(impl_->statementClock()) : impl_->sysdate();
+}
+
+void Session::runServerScript(const QString& sql)
+{
+    if (!server_) throw EngineError(QString(), QStringLiteral("only a server session runs server scripts"));
+    server_->runScript(sql.toUtf8());
 }
 
 }  // namespace erp::erpdb

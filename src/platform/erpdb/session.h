@@ -1,5 +1,6 @@
 #pragma once
-// Session: one database session of the embedded ERP database, on its own SQLite connection.
+// Session: one database session of the ERP database: the embedded one (a file, on its own SQLite
+// connection) or the server (a "postgresql://" URL, on its own server connection).
 // It runs statements in the ERP's Oracle dialect (translated to SQLite, see translator.h) with
 // named (:NAME) or numbered (:1) binds, and keeps the session's state: the user, the enabled
 // roles, package state (name -> Variant, e.g. the current company) and the server clock.
@@ -26,11 +27,15 @@
 namespace erp::erpdb {
 
 class SessionImpl;
+namespace server {
+class ServerSession;
+}
 
 class Session {
 public:
-    // Opens the database file at path and checks user and password
-    // ("ORA-01017: invalid username/password; logon denied" when they do not match).
+    // Opens the database file at path (or the server database a "postgresql://" URL names) and
+    // checks user and password ("ORA-01017: invalid username/password; logon denied" when they
+    // do not match).
     static std::unique_ptr<Session> logon(const QString& path, const QString& user,
                                           const QString& password);
     ~Session();
@@ -66,12 +71,19 @@ public:
     // local time. Fixed for the duration of one statement, as Oracle's SYSDATE.
     TDateTime sysdate();
 
-    SessionImpl& impl() { return *impl_; }
+    // Whether the session runs on the server engine.
+    bool isServer() const { return server_ != nullptr; }
+    // Runs a script in the server's own SQL (server sessions only).
+    void runServerScript(const QString& sql);
+
+    SessionImpl& impl();  // the embedded engine's session (not for server sessions)
 
 private:
     friend class Database;
     explicit Session(std::unique_ptr<SessionImpl> impl);
+    explicit Session(std::unique_ptr<server::ServerSession> server);
     std::unique_ptr<SessionImpl> impl_;
+    std::unique_ptr<server::ServerSession> server_;
 };
 
 }  // namespace erp::erpdb

@@ -489,6 +489,35 @@ void SessionImpl::commitInsideBlock(bool rollbackWork)
     exec(db_.get(), "BEGIN IMMEDIATE");
 }
 
+QByteArray SessionImpl::beginBlock(bool& own)
+{
+    ensureTransaction(own);
+    const QByteArray sp = QByteArray("erpdb_block_") + QByteArray::number(++savepointCounter);
+    exec(db_.get(), ("SAVEPOINT " + sp).constData());
+    return sp;
+}
+
+void SessionImpl::endBlock(const QByteArray& sp, bool own)
+{
+    exec(db_.get(), ("RELEASE " + sp).constData());
+    if (own) {
+        exec(db_.get(), "COMMIT");
+        afterCommit();
+    }
+}
+
+void SessionImpl::failBlock(const QByteArray& sp, bool own)
+{
+    sqlite3_exec(db_.get(), ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
+    if (own) sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void SessionImpl::commitInBlock(bool rollbackWork, const QByteArray& sp)
+{
+    commitInsideBlock(rollbackWork);
+    exec(db_.get(), ("SAVEPOINT " + sp).constData());
+}
+
 void SessionImpl::afterCommit()
 {
     for (const QString& t : deleteOnCommit_) {

@@ -9,6 +9,7 @@
 #include "sql/sql_functions.h"
 #include "sql/translator.h"
 #include "sqlite_handle.h"
+#include "statement_host.h"
 
 #include <QHash>
 #include <QSet>
@@ -22,18 +23,13 @@ namespace erp::erpdb {
 class BoundPlans;
 
 // A translated statement with its prepared SQLite statement, cached per session.
-struct Prepared {
-    sql::Translation translation;
+struct Prepared : CompiledStatement {
     StatementHandle statement;
     bool busy = false;
     std::shared_ptr<BoundPlans> plans;  // a query that is planned again with its bind values
 };
 
-// Looks up the value of a bind by the name the translation gave it (host binds by upper-case
-// name, block variables by "$n"); nullptr when nobody supplied it.
-using BindLookup = std::function<const Variant*(const QString& name)>;
-
-class SessionImpl : public sql::Environment, public sql::FunctionHost {
+class SessionImpl : public sql::Environment, public sql::FunctionHost, public StatementHost {
 public:
     SessionImpl(ConnectionHandle db, QString path, QString user, bool administrator);
     ~SessionImpl() override;
@@ -117,6 +113,24 @@ public:
 
     void bind(sqlite3_stmt* st, const QStringList& params, const BindLookup& lookup);
 
+    // --- StatementHost -----------------------------------------------------------------------
+    sql::Environment& environment() override { return *this; }
+    std::shared_ptr<CompiledStatement> compile(sql::Translation translation) override { return prepare(std::move(translation)); }
+    std::unique_ptr<Cursor> runCompiledQuery(const std::shared_ptr<CompiledStatement>& statement,
+                                             const BindLookup& lookup) override
+    {
+        return runQuery(std::static_pointer_cast<Prepared>(statement), lookup);
+    }
+    qint64 runCompiledDml(CompiledStatement& statement, const BindLookup& lookup) override
+    {
+        return runDml(static_cast<Prepared&>(statement), lookup);
+    }
+    void callProcedure(const Routine& routine, const Args& args) override { routine.procedure(*owner, args); }
+    QByteArray beginBlock(bool& own) override;
+    void endBlock(const QByteArray& savepoint, bool own) override;
+    void failBlock(const QByteArray& savepoint, bool own) override;
+    void commitInBlock(bool rollback, const QByteArray& savepoint) override;
+
 private:
     const ObjectInfo* lookup(const QString& name);
     bool visible(const ObjectInfo& object);
@@ -138,8 +152,6 @@ private:
     bool explicit_ = false;
 };
 
-// Binds from the caller's list, by upper-case name.
-BindLookup hostBinds(const BindList& binds, QHash<QString, const Variant*>& index);
 
 class TextShare;
 

@@ -113,7 +113,7 @@ TEST_F(CachedUpdateLimitTest, ATooLongValueRollsBackAndKeepsThePendingChanges)
     connection.setParams({{QStringLiteral("DriverID"), QStringLiteral("Ora")},
                           {QStringLiteral("Database"), path()},
                           {QStringLiteral("User_Name"), QStringLiteral("ADMIN")},
-                          {QStringLiteral("Password"), QStringLiteral("admin-senha")}});
+                          {QStringLiteral("Password"), adminPassword()}});
     connection.open();
     Query q(&connection);
     q.setSql(QStringLiteral("SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, VALOR_TOTAL, OBSERVACAO"

@@ -1,7 +1,9 @@
 #include "engine_fixture.h"
 
 #include "platform/core/datetime.h"
+#include "platform/erpdb/schema/fixture/test_engine.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace erp::erpdb::testing {
@@ -34,10 +36,44 @@ QString render(const ResultSet& result)
     return rows.join(QLatin1Char(';'));
 }
 
+void EngineFixture::TearDown()
+{
+    admin_.reset();
+    db_.reset();
+    dropDatabase(location_);
+}
+
+// The test routines below as the server's functions.
+static const char* const kServerTestRoutines = R"sql(
+CREATE SCHEMA IF NOT EXISTS "TESTE";
+CREATE OR REPLACE FUNCTION "TESTE"."PKG_TESTE.GET_EMPRESA"() RETURNS numeric LANGUAGE sql STABLE
+  AS $$ SELECT NULLIF(current_setting('erp.teste_empresa', true), '')::numeric $$;
+CREATE OR REPLACE FUNCTION "TESTE"."PKG_TESTE.SET_EMPRESA"(v numeric) RETURNS void LANGUAGE sql
+  AS $$ SELECT set_config('erp.teste_empresa', COALESCE(v::text, ''), false) $$;
+CREATE OR REPLACE FUNCTION "TESTE"."PROXIMO_DIA_UTIL"(d timestamp) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE r timestamp := date_trunc('day', d);
+BEGIN
+  LOOP
+    r := r + interval '1 day';
+    EXIT WHEN extract(isodow FROM r) <= 5;
+  END LOOP;
+  RETURN r;
+END $$;
+CREATE OR REPLACE FUNCTION "TESTE"."NOME_FORNECEDOR"(c numeric) RETURNS text LANGUAGE sql STABLE
+  AS $$ SELECT "NOME"::text FROM "TAURA_MAT"."FORNECEDOR" WHERE "CODIGO_FORNECEDOR" = c $$;
+CREATE OR REPLACE FUNCTION "TESTE"."FALHA"() RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-20001: falha de teste';
+END $$;
+GRANT USAGE ON SCHEMA "TESTE" TO PUBLIC;
+)sql";
+
 void EngineFixture::SetUp()
 {
     ASSERT_TRUE(dir_.isValid());
-    Database::create(path(), QStringLiteral("ADMIN"), QStringLiteral("admin-senha"));
+    location_ = newDatabaseLocation(dir_.path(), QStringLiteral("engine"));
+    // On the server the administrator is the logon every test database shares.
+    Database::create(path(), QStringLiteral("ADMIN"), adminPassword());
     db_ = std::make_unique<Database>(path());
     db_->pinClock(TDateTime::fromParts(2025, 3, 10, 9, 30));
     admin_ = db_->adminSession();
@@ -80,6 +116,7 @@ void EngineFixture::SetUp()
         "INSERT INTO TAURA_MAT.ITEM_COMPRA VALUES (3, 2025, 2, 12, 1, 50.25)",
     };
     for (const char* statement : schema) admin_->execute(QString::fromUtf8(statement));
+    if (admin_->isServer()) admin_->runServerScript(QString::fromUtf8(kServerTestRoutines));
 
     auto& routines = RoutineRegistry::instance();
     routines.addFunction(QStringLiteral("TESTE.PKG_TESTE.GET_EMPRESA"), 0, DbType::Number,
@@ -104,14 +141,25 @@ void EngineFixture::SetUp()
     });
 }
 
+QString EngineFixture::adminPassword()
+{
+    return onServer() ? testPassword(QStringLiteral("ADMIN")) : QStringLiteral("admin-senha");
+}
+
+QString EngineFixture::buyerName()
+{
+    if (!onServer()) return QStringLiteral("COMPRADOR");
+    return QStringLiteral("COMPRADOR_%1").arg(QCoreApplication::applicationPid());
+}
+
 std::unique_ptr<Session> EngineFixture::buyer()
 {
-    db_->createUser(QStringLiteral("COMPRADOR"), QStringLiteral("segredo"));
+    db_->createUser(buyerName(), QStringLiteral("segredo"));
     db_->createRole(QStringLiteral("TAURA_USER"), QStringLiteral("papel"));
     admin_->execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE ON TAURA_MAT.FORNECEDOR TO TAURA_USER"));
     admin_->execute(QStringLiteral("GRANT SELECT ON TAURA_MAT.SQ_ITEM_COMPRA TO TAURA_USER"));
     admin_->execute(QStringLiteral("GRANT SELECT ON TAURA_MAT.V_ORDEM TO TAURA_USER"));
-    return Session::logon(path(), QStringLiteral("comprador"), QStringLiteral("segredo"));
+    return Session::logon(path(), buyerName().toLower(), QStringLiteral("segredo"));
 }
 
 }  // namespace erp::erpdb::testing

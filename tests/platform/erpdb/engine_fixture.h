@@ -24,22 +24,30 @@ namespace erp::erpdb::testing {
 QString render(const ResultSet& result);
 QString renderValue(const Variant& v);
 
+// Runs on the engine the run asks for (test_engine.h): a file, or a database of the test server.
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
-    QString path() const { return dir_.filePath(QStringLiteral("erp.db")); }
+    QString path() const { return location_; }
     Database& db() { return *db_; }
     Session& admin() { return *admin_; }
     QString run(const QString& sql, const BindList& binds = {}) { return render(admin_->query(sql, binds)); }
 
-    // Creates a user COMPRADOR (password "segredo") and a role TAURA_USER ("papel") with grants on
-    // the supplier table and the sequence, and logs COMPRADOR on.
+    // Creates the buyer (password "segredo") and a role TAURA_USER ("papel") with grants on the
+    // supplier table and the sequence, and logs the buyer on.
     std::unique_ptr<Session> buyer();
+    // The buyer's name: COMPRADOR; on the server, whose logons every test process shares, one of
+    // this process's own, so that no other test changes its password meanwhile.
+    static QString buyerName();
+    // The administrator's password: "admin-senha"; on the server that of the shared logon.
+    static QString adminPassword();
 
 private:
     ScopedEngineSettings fastHashes_{EngineSettings{1000, 2000}};
     QTemporaryDir dir_;
+    QString location_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<Session> admin_;
 };

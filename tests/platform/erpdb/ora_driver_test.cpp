@@ -20,7 +20,7 @@ protected:
 
 TEST_F(OraDriverTest, QueriesReportColumnsForTheTypeMapping)
 {
-    auto s = open(QStringLiteral("admin-senha"));
+    auto s = open(adminPassword());
     auto c = s->execute(QStringLiteral("SELECT NUMERO_ORDEM_COMPRA, VALOR_TOTAL, DATA_EMISSAO, OBSERVACAO, COUNT(*) OVER () N"
                                        " FROM TAURA_MAT.ORDEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = :numero"),
                         {{QStringLiteral("NUMERO"), Variant(1.0)}});
@@ -43,7 +43,7 @@ TEST_F(OraDriverTest, QueriesReportColumnsForTheTypeMapping)
 
 TEST_F(OraDriverTest, DmlReportsRowsAffectedAndBlocksDoNot)
 {
-    auto s = open(QStringLiteral("admin-senha"));
+    auto s = open(adminPassword());
     EXPECT_EQ(s->execute(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET ENVIADA = 1"), {})->rowsAffected(), 3);
     EXPECT_EQ(s->execute(QStringLiteral("BEGIN NULL; END;"), {})->rowsAffected(), -1);
     s->startTransaction();
@@ -62,7 +62,7 @@ TEST_F(OraDriverTest, ErrorsArriveAsDatabaseErrorsWithTheirCode)
         EXPECT_EQ(e.code(), QStringLiteral("ORA-01017"));
         EXPECT_FALSE(e.message().contains(QStringLiteral("errada")));
     }
-    auto s = open(QStringLiteral("admin-senha"));
+    auto s = open(adminPassword());
     try {
         s->execute(QStringLiteral("SELECT * FROM TAURA_MAT.NAO_EXISTE"), {});
         FAIL();

@@ -2,6 +2,9 @@
 
 #include "engine_fixture.h"
 
+#include "platform/erpdb/schema/fixture/test_engine.h"
+#include "platform/erpdb/server/pg_handle.h"
+
 #include <QDateTime>
 
 namespace erp::erpdb::testing {
@@ -23,10 +26,11 @@ protected:
 TEST_F(SecurityTest, WrongPasswordIsDeniedWithoutSayingWhy)
 {
     buyer();
-    for (const auto& [user, password] : {std::pair{"COMPRADOR", "errada"}, std::pair{"NINGUEM", "segredo"}}) {
+    for (const auto& [user, password] :
+         {std::pair{buyerName(), QStringLiteral("errada")}, std::pair{QStringLiteral("NINGUEM"), QStringLiteral("segredo")}}) {
         try {
-            Session::logon(path(), QString::fromUtf8(user), QString::fromUtf8(password));
-            FAIL() << user;
+            Session::logon(path(), user, password);
+            FAIL() << user.toStdString();
         } catch (const EngineError& e) {
             EXPECT_EQ(e.message(), QStringLiteral("ORA-01017: invalid username/password; logon denied"));
         }
@@ -36,8 +40,8 @@ TEST_F(SecurityTest, WrongPasswordIsDeniedWithoutSayingWhy)
 TEST_F(SecurityTest, LogonFoldsTheUserName)
 {
     auto s = buyer();
-    EXPECT_EQ(s->user(), QStringLiteral("COMPRADOR"));
-    EXPECT_EQ(render(s->query(QStringLiteral("select user \"USER\" from dual"))), QStringLiteral("'COMPRADOR'"));
+    EXPECT_EQ(s->user(), buyerName());
+    EXPECT_EQ(render(s->query(QStringLiteral("select user \"USER\" from dual"))), QLatin1Char('\'') + buyerName() + QLatin1Char('\''));
 }
 
 TEST_F(SecurityTest, TablesNeedTheRole)
@@ -87,12 +91,25 @@ TEST_F(SecurityTest, WrongRolePasswordNeverShowsThePassword)
 TEST_F(SecurityTest, PasswordsAreStoredSaltedAndHashed)
 {
     buyer();
-    db().setPassword(QStringLiteral("COMPRADOR"), QStringLiteral("outra"));
-    EXPECT_THROW(Session::logon(path(), QStringLiteral("COMPRADOR"), QStringLiteral("segredo")), EngineError);
-    EXPECT_NO_THROW(Session::logon(path(), QStringLiteral("COMPRADOR"), QStringLiteral("outra")));
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    db().setPassword(buyerName(), QStringLiteral("outra"));
+    EXPECT_THROW(Session::logon(path(), buyerName(), QStringLiteral("segredo")), EngineError);
+    EXPECT_NO_THROW(Session::logon(path(), buyerName(), QStringLiteral("outra")));
+    QByteArray bytes;
+    if (onServer()) {
+        // What the server keeps of the user's and the role's passwords.
+        server::PgConnection c = server::connect(path());
+        server::PgResult r = server::exec(c.get(),
+                                          "SELECT rolpassword FROM pg_authid WHERE rolname = $1"
+                                          " UNION ALL SELECT hash FROM erpdb.role_password",
+                                          {buyerName().toUtf8()});
+        for (int k = 0; k < PQntuples(r.get()); ++k) bytes += QByteArray(PQgetvalue(r.get(), k, 0)) + '\n';
+        EXPECT_TRUE(bytes.startsWith("SCRAM-SHA-256$"));
+    } else {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+    }
+    EXPECT_FALSE(bytes.isEmpty());
     EXPECT_FALSE(bytes.contains("outra"));
     EXPECT_FALSE(bytes.contains("papel"));
 }

@@ -9,6 +9,9 @@ namespace erp::erpdb::schema {
 void createSchema(Session& admin)
 {
     for (const SqlScript& script : schemaScripts()) {
+        // On the server the routines are functions of the database; the views call them.
+        if (admin.isServer() && script.name.startsWith(QLatin1String("10_")))
+            for (const SqlScript& routines : serverRoutineScripts()) admin.runServerScript(routines.text);
         for (const QString& statement : splitStatements(script.text)) {
             try {
                 admin.execute(statement);

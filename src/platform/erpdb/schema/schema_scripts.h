@@ -16,6 +16,10 @@ struct SqlScript {
 
 const std::vector<SqlScript>& schemaScripts();
 
+// The ERP's routines as the server's own functions (server_sql), run before the views that
+// call them.
+const std::vector<SqlScript>& serverRoutineScripts();
+
 // Splits a script into its statements at the semicolons outside quotes and comments.
 // Comments are dropped, statements come back trimmed and without their semicolon; blank
 // statements are skipped.

@@ -63,16 +63,16 @@ int sourceIndex(const Expr& name, const Scope& scope)
     return found >= 0 ? found : -1;
 }
 
-QString sourceSql(const Source& src)
+}  // namespace
+
+QString TranslatorImpl::sourceSql(const Source& src) const
 {
     if (src.isDual) return QLatin1String("(SELECT 'X' AS \"DUMMY\") AS ") + quoteIdentifier(src.alias);
     if (!src.subquerySql.isEmpty())
         return QLatin1Char('(') + src.subquerySql + QLatin1String(") AS ") + quoteIdentifier(src.alias);
-    if (src.alias == src.objectName) return quoteIdentifier(src.objectName);
-    return quoteIdentifier(src.objectName) + QLatin1String(" AS ") + quoteIdentifier(src.alias);
+    if (src.alias == src.objectName && !server_) return quoteIdentifier(src.objectName);
+    return relationSql(src.objectName, src.temporary) + QLatin1String(" AS ") + quoteIdentifier(src.alias);
 }
-
-}  // namespace
 
 QString TranslatorImpl::fromClause(const Select& s, Scope& scope, std::vector<const Expr*>& whereRest)
 {
@@ -159,7 +159,9 @@ QString TranslatorImpl::fromClause(const Select& s, Scope& scope, std::vector<co
     std::vector<bool> placed(n, false);
     for (size_t k = 0; k < n; ++k) {
         if (optional[k]) continue;
-        if (!sql.isEmpty()) sql += QLatin1String(", ");
+        // On the server a comma binds looser than the LEFT JOINs that follow, whose ON may name
+        // any table before them: the tables are joined in order instead.
+        if (!sql.isEmpty()) sql += server_ ? QLatin1String(" CROSS JOIN ") : QLatin1String(", ");
         sql += sourceSql(scope.sources[k]);
         placed[k] = true;
     }

@@ -5,53 +5,78 @@
 
 #include "platform/erpdb/routines.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace erp::erpdb::sql {
 namespace {
 
-// Oracle functions with a direct engine counterpart: name, argument counts, engine function and
-// result type (Unknown: the first argument's type).
+// Oracle functions with a direct engine counterpart: name, argument counts, engine function,
+// result type (Unknown: the first argument's type) and what each argument is converted to on the
+// server, whose functions are typed (T text, N number, D date, '*' as it is; the last letter
+// stands for the rest).
 struct Simple {
     const char* oracle;
     int min;
     int max;
     const char* engine;
     DbType result;
+    const char* kinds;
 };
 
 const Simple kSimple[] = {
-    {"REPLACE", 2, 3, "erpdb_replace", DbType::Text},
-    {"SUBSTR", 2, 3, "erpdb_substr", DbType::Text},
+    {"REPLACE", 2, 3, "erpdb_replace", DbType::Text, "TTT"},
+    {"SUBSTR", 2, 3, "erpdb_substr", DbType::Text, "TNN"},
     // TRIM(c FROM s) reaches here as TRIM(s, c): the parser accepts no second argument.
-    {"TRIM", 1, 2, "erpdb_trim", DbType::Text},
-    {"LTRIM", 1, 2, "erpdb_ltrim", DbType::Text},
-    {"RTRIM", 1, 2, "erpdb_rtrim", DbType::Text},
-    {"UPPER", 1, 1, "erpdb_upper", DbType::Text},
-    {"LOWER", 1, 1, "erpdb_lower", DbType::Text},
-    {"INITCAP", 1, 1, "erpdb_initcap", DbType::Text},
-    {"CHR", 1, 1, "erpdb_chr", DbType::Text},
-    {"LPAD", 2, 3, "erpdb_lpad", DbType::Text},
-    {"RPAD", 2, 3, "erpdb_rpad", DbType::Text},
-    {"INSTR", 2, 4, "erpdb_instr", DbType::Number},
-    {"LENGTH", 1, 1, "erpdb_length", DbType::Number},
-    {"TO_NUMBER", 1, 3, "erpdb_to_number", DbType::Number},
-    {"TO_DATE", 1, 2, "erpdb_to_date", DbType::Date},
-    {"ROUND", 1, 2, "erpdb_round", DbType::Number},
-    {"MOD", 2, 2, "erpdb_mod", DbType::Number},
-    {"ABS", 1, 1, "abs", DbType::Number},
-    {"SIGN", 1, 1, "sign", DbType::Number},
-    {"CEIL", 1, 1, "erpdb_ceil", DbType::Number},
-    {"FLOOR", 1, 1, "erpdb_floor", DbType::Number},
-    {"POWER", 2, 2, "erpdb_power", DbType::Number},
-    {"ADD_MONTHS", 2, 2, "erpdb_add_months", DbType::Date},
-    {"LAST_DAY", 1, 1, "erpdb_last_day", DbType::Date},
-    {"MONTHS_BETWEEN", 2, 2, "erpdb_months_between", DbType::Number},
-    {"NULLIF", 2, 2, "NULLIF", DbType::Unknown},
-    {"COALESCE", 1, 64, "COALESCE", DbType::Unknown},
-    {"GREATEST", 1, 64, "erpdb_greatest", DbType::Unknown},
-    {"LEAST", 1, 64, "erpdb_least", DbType::Unknown},
+    {"TRIM", 1, 2, "erpdb_trim", DbType::Text, "TT"},
+    {"LTRIM", 1, 2, "erpdb_ltrim", DbType::Text, "TT"},
+    {"RTRIM", 1, 2, "erpdb_rtrim", DbType::Text, "TT"},
+    {"UPPER", 1, 1, "erpdb_upper", DbType::Text, "T"},
+    {"LOWER", 1, 1, "erpdb_lower", DbType::Text, "T"},
+    {"INITCAP", 1, 1, "erpdb_initcap", DbType::Text, "T"},
+    {"CHR", 1, 1, "erpdb_chr", DbType::Text, "N"},
+    {"LPAD", 2, 3, "erpdb_lpad", DbType::Text, "TNT"},
+    {"RPAD", 2, 3, "erpdb_rpad", DbType::Text, "TNT"},
+    {"INSTR", 2, 4, "erpdb_instr", DbType::Number, "TTNN"},
+    {"LENGTH", 1, 1, "erpdb_length", DbType::Number, "T"},
+    {"TO_NUMBER", 1, 3, "erpdb_to_number", DbType::Number, "TTT"},
+    {"TO_DATE", 1, 2, "erpdb_to_date", DbType::Date, "TT"},
+    {"ROUND", 1, 2, "erpdb_round", DbType::Number, "NN"},
+    {"MOD", 2, 2, "erpdb_mod", DbType::Number, "NN"},
+    {"ABS", 1, 1, "abs", DbType::Number, "N"},
+    {"SIGN", 1, 1, "sign", DbType::Number, "N"},
+    {"CEIL", 1, 1, "erpdb_ceil", DbType::Number, "N"},
+    {"FLOOR", 1, 1, "erpdb_floor", DbType::Number, "N"},
+    {"POWER", 2, 2, "erpdb_power", DbType::Number, "NN"},
+    {"ADD_MONTHS", 2, 2, "erpdb_add_months", DbType::Date, "DN"},
+    {"LAST_DAY", 1, 1, "erpdb_last_day", DbType::Date, "D"},
+    {"MONTHS_BETWEEN", 2, 2, "erpdb_months_between", DbType::Number, "DD"},
+    {"NULLIF", 2, 2, "NULLIF", DbType::Unknown, "*"},
+    {"COALESCE", 1, 64, "COALESCE", DbType::Unknown, "*"},
+    {"GREATEST", 1, 64, "erpdb_greatest", DbType::Unknown, "*"},
+    {"LEAST", 1, 64, "erpdb_least", DbType::Unknown, "*"},
 };
 
 }  // namespace
+
+QString TranslatorImpl::typedArguments(const EmittedList& args, const char* kinds)
+{
+    QStringList out;
+    const size_t n = std::strlen(kinds);
+    for (size_t k = 0; k < args.size(); ++k) {
+        const char kind = kinds[std::min(k, n - 1)];
+        const Emitted& x = args[k];
+        switch (kind) {
+        case 'T': out << asText(x); break;
+        case 'N': out << asNumber(x); break;
+        case 'D':
+            out << (x.type.type == DbType::Date ? x.sql : QLatin1String("erpdb_to_date(") + asText(x) + QLatin1Char(')'));
+            break;
+        default: out << x.sql; break;
+        }
+    }
+    return out.join(QLatin1String(", "));
+}
 
 TranslatorImpl::DecodeParts TranslatorImpl::decodeParts(const Expr& e, Scope& scope, bool withResults)
 {
@@ -96,8 +121,10 @@ Emitted TranslatorImpl::decode(const Expr& e, Scope& scope)
         return pick(nullptr, Emitted{}, d.type);
     }
     QString sql = QStringLiteral("CASE");
+    // DECODE matches null with null: SQLite's IS, the server's IS NOT DISTINCT FROM.
+    const QLatin1String same = server() ? QLatin1String(" IS NOT DISTINCT FROM ") : QLatin1String(" IS ");
     for (int k = 0; k < d.searches.size(); ++k)
-        sql += QLatin1String(" WHEN ") + d.subject + QLatin1String(" IS ") + d.searches[k] + QLatin1String(" THEN ")
+        sql += QLatin1String(" WHEN ") + d.subject + same + d.searches[k] + QLatin1String(" THEN ")
                + d.results[size_t(k)].sql;
     if (d.otherwise) sql += QLatin1String(" ELSE ") + d.otherwise->sql;
     return Emitted{sql + QLatin1String(" END"), d.type};
@@ -140,6 +167,19 @@ Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
                     parts << key.sql << QString::number((o.descending ? 1 : 0) | (nullsFirst ? 2 : 0));
                 }
                 aggregateSeen_ = true;
+                if (server()) {
+                    QStringList order;
+                    for (const OrderItem& o : e.orderBy) {
+                        const bool nullsFirst = o.nulls == 0 ? o.descending : o.nulls == 1;
+                        order << expr(*o.expr, scope).sql + (o.descending ? QLatin1String(" DESC") : QLatin1String(" ASC"))
+                                     + (nullsFirst ? QLatin1String(" NULLS FIRST") : QLatin1String(" NULLS LAST"));
+                    }
+                    // Oracle's empty text is NULL: an aggregate of nothing but NULLs is NULL.
+                    return Emitted{QLatin1String("NULLIF(string_agg(") + parts[0] + QLatin1String(", COALESCE(") + parts[1]
+                                       + QLatin1String(", '')") + (order.isEmpty() ? QString() : QLatin1String(" ORDER BY ") + order.join(QLatin1String(", ")))
+                                       + QLatin1String("), '')"),
+                                   textType(4000)};
+                }
                 return Emitted{QLatin1String("erpdb_listagg(") + parts.join(QLatin1String(", ")) + QLatin1Char(')'),
                                textType(4000)};
             }
@@ -188,7 +228,7 @@ Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
                 alternative.sql = second;
                 return *d == kTrue ? pick(e.args[1].get(), alternative, type) : pick(e.args[0].get(), a[0], type);
             }
-            return Emitted{QLatin1String("IFNULL(") + a[0].sql + QLatin1String(", ") + second + QLatin1Char(')'), type};
+            return Emitted{(server() ? QLatin1String("COALESCE(") : QLatin1String("IFNULL(")) + a[0].sql + QLatin1String(", ") + second + QLatin1Char(')'), type};
         }
         if (name == QLatin1String("NVL2")) {
             needArgs(3, 3);
@@ -230,7 +270,17 @@ Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
             if (name != QLatin1String(s.oracle)) continue;
             needArgs(s.min, s.max);
             EmittedList a;
-            const QString list = args(a);
+            QString list = args(a);
+            if (server()) {
+                // GREATEST and LEAST compare as their first argument's kind, as an array.
+                if (name == QLatin1String("GREATEST") || name == QLatin1String("LEAST")) {
+                    const DbType first = a[0].type.type;
+                    const char* kind = first == DbType::Date ? "D" : first == DbType::Number ? "N" : "T";
+                    list = QLatin1String("VARIADIC ARRAY[") + typedArguments(a, kind) + QLatin1Char(']');
+                } else {
+                    list = typedArguments(a, s.kinds);
+                }
+            }
             ColumnInfo type;
             if (s.result == DbType::Unknown) {
                 for (const Emitted& x : a)
@@ -257,9 +307,7 @@ Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
     const QString list = args(a);
     ColumnInfo type;
     type.type = r->resultType;
-    return Emitted{QStringLiteral("erpdb_call(%1").arg(RoutineRegistry::instance().idOf(r))
-                       + (list.isEmpty() ? QString() : QLatin1String(", ") + list) + QLatin1Char(')'),
-                   type};
+    return Emitted{routineCall(*r, list), type};
 }
 
 }  // namespace erp::erpdb::sql

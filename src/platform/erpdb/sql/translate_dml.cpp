@@ -60,8 +60,9 @@ Translation TranslatorImpl::dml(const Statement& st)
     src.alias = src.hasAlias ? *alias : full;
     src.columns = obj->columns;
     scope.sources.push_back(src);
-    const QString target = quoteIdentifier(full)
-                           + (src.hasAlias ? QLatin1String(" AS ") + quoteIdentifier(*alias) : QString());
+    src.temporary = obj->temporary;
+    const QString target = relationSql(full, obj->temporary)
+                           + (src.hasAlias || server() ? QLatin1String(" AS ") + quoteIdentifier(src.alias) : QString());
 
     // The value as the column stores it: Oracle converts on assignment.
     auto assign = [&](const ColumnInfo& col, const Emitted& v) -> QString {
@@ -94,7 +95,7 @@ Translation TranslatorImpl::dml(const Statement& st)
         }
         QStringList names;
         for (const ColumnInfo* c : cols) names << quoteIdentifier(c->name);
-        sql = QLatin1String("INSERT INTO ") + quoteIdentifier(full) + QLatin1String(" (") + names.join(QLatin1String(", ")) + QLatin1String(") ");
+        sql = QLatin1String("INSERT INTO ") + relationSql(full, obj->temporary) + QLatin1String(" (") + names.join(QLatin1String(", ")) + QLatin1String(") ");
         if (s->query) {
             EmittedQuery q = query(*s->query, nullptr);
             if (q.columns.size() < cols.size()) fail(s->tablePos, "ORA-00947", QStringLiteral("not enough values"));

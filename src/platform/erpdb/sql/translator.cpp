@@ -76,7 +76,7 @@ QString quoteIdentifier(const QString& name)
     return s;
 }
 
-static QString quoteLiteral(const QString& text)
+QString quoteLiteral(const QString& text)
 {
     QString s;
     s.reserve(text.size() + 2);
@@ -115,12 +115,58 @@ void TranslatorImpl::fail(const Pos& pos, const char* code, const QString& text)
 
 QString TranslatorImpl::param(const QString& bindName)
 {
+    // On the server each use of a bind is a parameter of its own: the server gives a parameter
+    // one type, and ":X IS NULL OR COL = :X" uses the bind as two.
+    if (server_) {
+        params << bindName;
+        return QLatin1Char('$') + QString::number(params.size());
+    }
     auto it = paramIndex_.find(bindName);
     if (it == paramIndex_.end()) {
         params << bindName;
         it = paramIndex_.insert(bindName, int(params.size()));
     }
-    return QLatin1Char('?') + QString::number(*it);
+    return (server_ ? QLatin1Char('$') : QLatin1Char('?')) + QString::number(*it);
+}
+
+QString TranslatorImpl::relationSql(const QString& qualified, bool temporary) const
+{
+    if (!server_) return quoteIdentifier(qualified);
+    // The server session keeps its rows of a global temporary table in a table of its own.
+    if (temporary) return QLatin1String("pg_temp.") + quoteIdentifier(qualified);
+    const qsizetype dot = qualified.indexOf(QLatin1Char('.'));
+    if (dot < 0) return quoteIdentifier(qualified);
+    return quoteIdentifier(qualified.left(dot)) + QLatin1Char('.') + quoteIdentifier(qualified.mid(dot + 1));
+}
+
+QString TranslatorImpl::routineCall(const Routine& routine, const QString& arguments) const
+{
+    if (!server_)
+        return QStringLiteral("erpdb_call(%1").arg(RoutineRegistry::instance().idOf(&routine))
+               + (arguments.isEmpty() ? QString() : QLatin1String(", ") + arguments) + QLatin1Char(')');
+    // On the server each routine is a function of its schema named by the rest of its name.
+    return relationSql(routine.name) + QLatin1Char('(') + arguments + QLatin1Char(')');
+}
+
+Emitted TranslatorImpl::dateArithmetic(const QString& op, const Emitted& a, const Emitted& b, const ColumnInfo& type)
+{
+    const bool da = a.type.type == DbType::Date;
+    const bool db = b.type.type == DbType::Date;
+    if (!server_ || (!da && !db))
+        return Emitted{QLatin1Char('(') + asNumber(a) + QLatin1Char(' ') + op + QLatin1Char(' ') + asNumber(b) + QLatin1Char(')'), type};
+    // Days between two dates, as a number of days with its fraction.
+    if (da && db && op == QLatin1String("-"))
+        return Emitted{QLatin1String("(EXTRACT(EPOCH FROM (") + a.sql + QLatin1String(" - ") + b.sql + QLatin1String(")) / 86400)"), numberType()};
+    if ((op == QLatin1String("+") || op == QLatin1String("-")) && da != db) {
+        const Emitted& date = da ? a : b;
+        const Emitted& days = da ? b : a;
+        if (op == QLatin1String("-") && db)
+            fail(Pos{}, "ORA-00932", QStringLiteral("inconsistent datatypes: expected NUMBER got DATE"));
+        return Emitted{QLatin1String("CAST(") + date.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + asNumber(days)
+                           + QLatin1String(" * INTERVAL '1 day' AS TIMESTAMP(0))"),
+                       dateType()};
+    }
+    fail(Pos{}, "ORA-00932", QStringLiteral("inconsistent datatypes: expected NUMBER got DATE"));
 }
 
 // --- queries ------------------------------------------------------------------------------
@@ -287,7 +333,7 @@ QString TranslatorImpl::select(const Select& s, Scope& scope, std::vector<Column
         never = never || x.truth == Truth::False;
         whereParts << x.sql;
     }
-    if (never) whereParts = QStringList{QStringLiteral("0")};
+    if (never) whereParts = QStringList{server_ ? QStringLiteral("FALSE") : QStringLiteral("0")};
     if (!whereParts.isEmpty()) sql += QLatin1String(" WHERE ") + whereParts.join(QLatin1String(" AND "));
     if (!s.groupBy.empty()) {
         QStringList parts;
@@ -312,7 +358,7 @@ QString TranslatorImpl::select(const Select& s, Scope& scope, std::vector<Column
             *orderSql += QLatin1String(" LIMIT ") + QString::number(*limit);
         } else {
             sql += QLatin1String(" LIMIT ") + QString::number(*limit);
-            if (!orderBy) sql = QLatin1String("SELECT * FROM (") + sql + QLatin1Char(')');
+            if (!orderBy) sql = QLatin1String("SELECT * FROM (") + sql + (server_ ? QLatin1String(") AS \"$rownum\"") : QLatin1String(")"));
         }
     }
     return sql;
@@ -378,6 +424,7 @@ void TranslatorImpl::addSources(const Select& s, Scope& scope)
                 fail(ref.pos, "ORA-00942", QStringLiteral("table or view does not exist"));
             } else {
                 src.columns = obj->columns;
+                src.temporary = obj->temporary;
             }
             src.objectName = full;
             src.bareName = ref.name.last();
@@ -454,6 +501,18 @@ Emitted TranslatorImpl::name(const Expr& e, Scope& scope)
             Emitted out;
             out.sql = param(v->bindName);
             out.type = v->type;
+            // A block variable has its type; the server must know it where the context does not
+            // tell (a date plus days, a variable alone in a select list).
+            if (server_) {
+                switch (v->type.type) {
+                case DbType::Number: out.sql = QLatin1String("CAST(") + out.sql + QLatin1String(" AS numeric)"); break;
+                case DbType::Date: out.sql = QLatin1String("CAST(") + out.sql + QLatin1String(" AS timestamp(0))"); break;
+                case DbType::Text:
+                case DbType::FixedChar:
+                case DbType::Clob: out.sql = QLatin1String("CAST(") + out.sql + QLatin1String(" AS text)"); break;
+                default: break;
+                }
+            }
             return out;
         }
     }
@@ -472,6 +531,10 @@ Emitted TranslatorImpl::name(const Expr& e, Scope& scope)
     if (parts.size() >= 2 && (last == QLatin1String("NEXTVAL") || last == QLatin1String("CURRVAL"))) {
         const QString seq = qualifiedName(parts.mid(0, parts.size() - 1), env_.currentSchema());
         if (!env_.sequence(seq)) fail(e.pos, "ORA-02289", QStringLiteral("sequence does not exist"));
+        if (server_) {
+            const QString fn = last == QLatin1String("NEXTVAL") ? QStringLiteral("nextval") : QStringLiteral("currval");
+            return Emitted{fn + QLatin1Char('(') + quoteLiteral(relationSql(seq)) + QLatin1String("::regclass)"), numberType()};
+        }
         const QString fn = last == QLatin1String("NEXTVAL") ? QStringLiteral("erpdb_nextval")
                                                             : QStringLiteral("erpdb_currval");
         return Emitted{fn + QLatin1Char('(') + quoteLiteral(seq) + QLatin1Char(')'), numberType()};
@@ -480,7 +543,7 @@ Emitted TranslatorImpl::name(const Expr& e, Scope& scope)
         if (r->isFunction && r->minArgs == 0) {
             ColumnInfo t;
             t.type = r->resultType;
-            return Emitted{QStringLiteral("erpdb_call(%1)").arg(RoutineRegistry::instance().idOf(r)), t};
+            return Emitted{routineCall(*r, QString()), t};
         }
     }
     fail(e.pos, "ORA-00904", QStringLiteral("\"%1\": invalid identifier").arg(parts.join(QLatin1Char('.'))));
@@ -490,7 +553,7 @@ Emitted TranslatorImpl::name(const Expr& e, Scope& scope)
 
 QString TranslatorImpl::asNumber(const Emitted& e)
 {
-    if (e.type.type == DbType::Number || e.type.type == DbType::Date) return e.sql;
+    if (e.type.type == DbType::Number || (e.type.type == DbType::Date && !server_)) return e.sql;
     return QLatin1String("erpdb_num(") + e.sql + QLatin1Char(')');
 }
 
@@ -498,6 +561,8 @@ QString TranslatorImpl::asText(const Emitted& e)
 {
     if (isTextual(e.type.type)) return e.sql;
     if (e.type.type == DbType::Date) return QLatin1String("erpdb_to_char_date(") + e.sql + QLatin1Char(')');
+    // A BLOB read as text on the server: its bytes, the unprintable ones escaped.
+    if (server_ && e.type.type == DbType::Blob) return QLatin1String("encode(") + e.sql + QLatin1String(", 'escape')");
     return QLatin1String("erpdb_text(") + e.sql + QLatin1Char(')');
 }
 
@@ -554,9 +619,14 @@ Emitted TranslatorImpl::concat(const Expr& e, Scope& scope)
     for (const Expr* op : operands) {
         Emitted x = expr(*op, scope);
         length += x.type.length;
-        // erpdb_concat writes numbers as erpdb_text does; dates need their text form first.
-        parts << (x.type.type == DbType::Date ? asText(x) : x.sql);
+        // erpdb_concat writes numbers as erpdb_text does; dates need their text form first. The
+        // server's takes texts only.
+        parts << (x.type.type == DbType::Date || (server_ && !isTextual(x.type.type)) ? asText(x) : x.sql);
     }
+    // The server takes at most 100 arguments in a call: the parts go as one array.
+    if (server_)
+        return Emitted{QLatin1String("erpdb_concat(VARIADIC ARRAY[") + parts.join(QLatin1String(", ")) + QLatin1String("]::text[])"),
+                       textType(length)};
     return Emitted{QLatin1String("erpdb_concat(") + parts.join(QLatin1String(", ")) + QLatin1Char(')'),
                    textType(length)};
 }
@@ -595,7 +665,12 @@ Emitted TranslatorImpl::expr(const Expr& e, Scope& scope)
 Emitted TranslatorImpl::plain(const Expr& e, Scope& scope)
 {
     switch (e.kind) {
-    case ExprKind::Number: return Emitted{e.text, numberType()};
+    case ExprKind::Number:
+        // On the server a whole literal would be an integer, and would make an untyped bind
+        // beside it (NVL(:x, 0)) an integer too.
+        if (server_ && !e.text.contains(QLatin1Char('.')) && !e.text.contains(QLatin1Char('E')) && !e.text.contains(QLatin1Char('e')))
+            return Emitted{e.text + QLatin1String("::numeric"), numberType()};
+        return Emitted{e.text, numberType()};
     case ExprKind::String: {
         Emitted out{quoteLiteral(e.text), textType(int(e.text.size()))};
         out.literal = true;
@@ -605,6 +680,7 @@ Emitted TranslatorImpl::plain(const Expr& e, Scope& scope)
     case ExprKind::DateLiteral: {
         const QDate d = QDate::fromString(e.text, QStringLiteral("yyyy-MM-dd"));
         if (!d.isValid()) fail(e.pos, "ORA-01861", QStringLiteral("literal does not match format string"));
+        if (server_) return Emitted{QLatin1String("TIMESTAMP '") + e.text + QLatin1String(" 00:00:00'"), dateType()};
         return Emitted{QString::number(TDateTime::fromDate(d).days, 'g', 17), dateType()};
     }
     case ExprKind::Bind: return Emitted{param(e.text), ColumnInfo{}};
@@ -646,7 +722,7 @@ Emitted TranslatorImpl::plain(const Expr& e, Scope& scope)
         if (op == QLatin1String("-") && ta == DbType::Date && tb != DbType::Date) type = dateType();
         if (op == QLatin1String("/"))
             return Emitted{QLatin1String("erpdb_div(") + asNumber(a) + QLatin1String(", ") + asNumber(b) + QLatin1Char(')'), type};
-        return Emitted{QLatin1Char('(') + asNumber(a) + QLatin1Char(' ') + op + QLatin1Char(' ') + asNumber(b) + QLatin1Char(')'), type};
+        return dateArithmetic(op, a, b, type);
     }
     case ExprKind::IsNull: {
         Emitted a = expr(*e.args[0], scope);

@@ -15,9 +15,14 @@
 
 namespace erp::erpdb::sql {
 
+// The engine a translation is written for: the embedded one (SQLite) or the server
+// (PostgreSQL). Both get the same statement; only the emitted text differs.
+enum class Dialect { SQLite, PostgreSQL };
+
 class Environment {
 public:
     virtual ~Environment() = default;
+    virtual Dialect dialect() const { return Dialect::SQLite; }
     virtual QString currentSchema() const = 0;
     // A table or view the session may read; nullptr when it does not exist or is not visible.
     virtual const ObjectInfo* relation(const QString& qualifiedName) = 0;
@@ -44,7 +49,7 @@ struct Translation {
     Kind kind = Kind::Query;
     QByteArray sql;
     std::vector<ColumnInfo> columns;  // Query: the result columns
-    QStringList params;               // SQLite parameter k+1 takes bind params[k]
+    QStringList params;               // parameter k+1 (?k+1 or $k+1) takes bind params[k]
     QString table;                    // DML: the qualified target
 };
 

@@ -4,6 +4,7 @@
 
 #include "bind_folding.h"
 #include "translator.h"
+#include "platform/erpdb/routines.h"
 
 #include <QHash>
 #include <cstdint>
@@ -16,6 +17,7 @@ struct Source {
     QString bareName;     // "NAME"
     bool hasAlias = false;
     bool isDual = false;
+    bool temporary = false;  // a global temporary table: each session its own rows
     QString subquerySql;  // a sub-query's SQLite text
     std::vector<ColumnInfo> columns;
     // Each column's reference in SQL ("alias"."COLUMN"), made at its first use: statements name
@@ -57,7 +59,7 @@ struct EmittedQuery {
 class TranslatorImpl {
 public:
     TranslatorImpl(Environment& env, const VariableScope* variables, const BindFacts* facts = nullptr)
-        : env_(env), vars_(variables), facts_(facts)
+        : env_(env), vars_(variables), facts_(facts), server_(env.dialect() == Dialect::PostgreSQL)
     {
     }
 
@@ -67,10 +69,21 @@ public:
     // predicate counts as false there.
     Emitted condition(const Expr& e, Scope& scope);
     Emitted call(const Expr& e, Scope& scope);
+    // The server's functions are typed: each argument converted to its kind (see kSimple).
+    QString typedArguments(const EmittedList& args, const char* kinds);
     // What a fold point decides, as SQL giving the decision's number (see bind_folding.h).
     QString decision(const Expr& e, FoldKind kind, Scope& scope);
     QString param(const QString& bindName);
     Translation dml(const Statement& st);
+    // A table or view as the FROM clause or a DML statement names it: one quoted name on
+    // SQLite ("S.T"), schema and name on the server ("S"."T").
+    QString relationSql(const QString& qualified, bool temporary = false) const;
+    QString sourceSql(const Source& source) const;
+    // The call of one of the ERP's routines.
+    QString routineCall(const Routine& routine, const QString& arguments) const;
+    // Date arithmetic: the embedded engine keeps dates as day counts, the server as timestamps.
+    Emitted dateArithmetic(const QString& op, const Emitted& a, const Emitted& b, const ColumnInfo& type);
+    bool server() const { return server_; }
 
     QStringList params;
 
@@ -119,6 +132,7 @@ private:
     const BindFacts* facts_;
     QHash<QString, int> paramIndex_;
     bool aggregateSeen_ = false;
+    const bool server_;
 };
 
 bool isAggregateName(const QString& name);
@@ -130,5 +144,6 @@ ColumnInfo numberType();
 ColumnInfo textType(int length = 0);
 ColumnInfo dateType();
 bool isTextual(DbType t);
+QString quoteLiteral(const QString& text);
 
 }  // namespace erp::erpdb::sql

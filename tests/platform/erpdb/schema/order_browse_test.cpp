@@ -113,6 +113,11 @@ class OrderBrowseSearchTest : public OrderBrowseTest, public ::testing::WithPara
 
 TEST_P(OrderBrowseSearchTest, ListsTheOrdersOfTheSearch)
 {
+    if (fx.session().isServer()) {
+        // The server plans with the values itself.
+        EXPECT_EQ(browse(fx.session(), binds(GetParam())).second, GetParam().orders);
+        return;
+    }
     fx.session().impl().bindPlanning = false;
     const auto unplanned = browse(fx.session(), binds(GetParam()));
     fx.session().impl().bindPlanning = true;
@@ -134,6 +139,7 @@ TEST_F(OrderBrowseTest, SearchesInTurnKeepTheirOwnRows)
 
 TEST_F(OrderBrowseTest, CompanySearchUsesTheEmissionIndexThroughTheView)
 {
+    if (fx.session().isServer()) GTEST_SKIP() << "the embedded engine's own planner";
     const BindList b = binds(kCases[0]);
     fx.session().impl().bindPlanning = false;
     EXPECT_FALSE(plan(b).contains(QLatin1String("IX_ORDEM_COMPRA_EMISSAO")));
@@ -145,6 +151,7 @@ TEST_F(OrderBrowseTest, CompanySearchUsesTheEmissionIndexThroughTheView)
 
 TEST_F(OrderBrowseTest, EveryCompanySearchUsesTheEmissionDateIndex)
 {
+    if (fx.session().isServer()) GTEST_SKIP() << "the embedded engine's own planner";
     const BindList b = binds(kCases[1]);
     EXPECT_TRUE(plan(b).contains(
         QLatin1String("SEARCH O USING INDEX TAURA_MAT.IX_ORDEM_COMPRA_DATA_EMISSAO (DATA_EMISSAO>? AND DATA_EMISSAO<?)")))
@@ -153,6 +160,7 @@ TEST_F(OrderBrowseTest, EveryCompanySearchUsesTheEmissionDateIndex)
 
 TEST_F(OrderBrowseTest, SalesOrderSearchUsesTheSalesOrderIndexThroughTheView)
 {
+    if (fx.session().isServer()) GTEST_SKIP() << "the embedded engine's own planner";
     const BindList b = binds(kCases[8]);
     EXPECT_TRUE(plan(b).contains(QLatin1String("SEARCH O USING INDEX TAURA_MAT.IX_ORDEM_COMPRA_VENDA (ID_ORDEM_VENDA=?)")))
         << plan(b).toStdString();

@@ -1,9 +1,14 @@
 #include "platform/erpdb/schema/demo/bulk_writer.h"
 
+#include "platform/core/datetime.h"
 #include "platform/core/errors.h"
+#include "platform/erpdb/server/pg_handle.h"
 #include "platform/erpdb/sql/column_limits.h"
+#include "platform/erpdb/sql/translator.h"
 
 #include <QFile>
+#include <QHash>
+#include <QLocale>
 #include <sqlite3.h>
 
 namespace erp::erpdb::schema {
@@ -21,7 +26,40 @@ void exec(sqlite3* db, const char* sql)
         fail(db, QString::fromUtf8(sql));
 }
 
+// Rows gathered on the server before they are sent.
+constexpr qsizetype kCopyBatch = 8 << 20;
+
+// COPY's text form escapes the backslash, tab and line ends.
+QByteArray copyText(const QByteArray& utf8)
+{
+    QByteArray out;
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+BulkTable::BulkTable(const QString& table, const QStringList& columns, const std::vector<bool>& dateColumns)
+    : table_(table), dates_(dateColumns), row_(size_t(columns.size()), QByteArray("\\N"))
+{
+    QStringList quoted;
+    for (const QString& c : columns) quoted << sql::quoteIdentifier(c);
+    const qsizetype dot = table.indexOf(u'.');
+    copyStatement_ = (QLatin1String("COPY ") + sql::quoteIdentifier(table.left(dot)) + u'.' + sql::quoteIdentifier(table.mid(dot + 1))
+                      + QLatin1String(" (") + quoted.join(u',') + QLatin1String(") FROM STDIN"))
+                         .toUtf8();
+}
+
+void BulkTable::put(int column, const QByteArray& text) { row_[size_t(column)] = text; }
 
 BulkTable::BulkTable(sqlite3* db, const QString& table, const QStringList& columns)
     : db_(db), table_(table)
@@ -45,16 +83,27 @@ BulkTable::~BulkTable()
 
 void BulkTable::set(int column, std::int64_t value)
 {
+    if (!db_) {
+        if (dates_[size_t(column)]) return set(column, double(value));
+        return put(column, QByteArray::number(qlonglong(value)));
+    }
     sqlite3_bind_int64(statement_, column + 1, value);
 }
 
 void BulkTable::set(int column, double value)
 {
+    if (!db_) {
+        // Dates come as the embedded engine stores them, day counts.
+        put(column, dates_[size_t(column)] ? *server::serverText(Variant(TDateTime(value)))
+                                           : QByteArray::number(value, 'g', QLocale::FloatingPointShortest));
+        return;
+    }
     sqlite3_bind_double(statement_, column + 1, value);
 }
 
 void BulkTable::set(int column, const QByteArray& utf8)
 {
+    if (!db_) return put(column, utf8.isEmpty() ? QByteArray("\\N") : copyText(utf8));
     if (utf8.isEmpty())
         sqlite3_bind_null(statement_, column + 1);  // the empty text is null, as in Oracle
     else
@@ -69,11 +118,22 @@ void BulkTable::set(int column, const char* utf8)
 
 void BulkTable::setNull(int column)
 {
+    if (!db_) return put(column, QByteArray("\\N"));
     sqlite3_bind_null(statement_, column + 1);
 }
 
 void BulkTable::insert()
 {
+    if (!db_) {
+        for (size_t c = 0; c < row_.size(); ++c) {
+            if (c) copy_ += '\t';
+            copy_ += row_[c];
+            row_[c] = QByteArray("\\N");
+        }
+        copy_ += '\n';
+        ++rows_;
+        return;
+    }
     const int rc = sqlite3_step(statement_);
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);
@@ -84,6 +144,15 @@ void BulkTable::insert()
 
 BulkWriter::BulkWriter(const QString& path)
 {
+    if (server::isServerUrl(path)) {
+        server_ = server::connect(path).release();
+        // Like the embedded load, foreign keys are left to the integrity check (and no trigger
+        // writes history for the demo's rows) where the URL's login may ask for it.
+        server::PgResult(PQexec(server_, "SET session_replication_role = replica"));
+        server::exec(server_, "BEGIN");
+        open_ = true;
+        return;
+    }
     const QByteArray native = QFile::encodeName(path);
     if (sqlite3_open_v2(native.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
@@ -110,6 +179,10 @@ BulkWriter::BulkWriter(const QString& path)
 BulkWriter::~BulkWriter()
 {
     tables_.clear();
+    if (server_) {
+        PQfinish(server_);  // an open transaction ends with the connection, rolled back
+        return;
+    }
     if (open_)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db_);
@@ -118,13 +191,51 @@ BulkWriter::~BulkWriter()
 BulkTable& BulkWriter::table(const QString& name, const QStringList& columns)
 {
     auto& slot = tables_[name];
-    if (!slot)
-        slot = std::make_unique<BulkTable>(db_, name, columns);
+    if (!slot) {
+        if (server_) {
+            // Which columns hold dates, from the engine's catalog.
+            server::PgResult r = server::exec(server_, "SELECT columns FROM erpdb.object WHERE name = $1", {name.toUtf8()});
+            QHash<QString, bool> isDate;
+            if (PQntuples(r.get()) == 1)
+                for (const QString& line : QString::fromUtf8(PQgetvalue(r.get(), 0, 0)).split(u'\n', Qt::SkipEmptyParts))
+                    isDate.insert(line.section(u'\t', 0, 0), line.section(u'\t', 1, 1).toInt() == int(DbType::Date));
+            std::vector<bool> dates;
+            for (const QString& c : columns) dates.push_back(isDate.value(c));
+            slot = std::make_unique<BulkTable>(name, columns, dates);
+        } else {
+            slot = std::make_unique<BulkTable>(db_, name, columns);
+        }
+        order_.push_back(slot.get());
+    }
+    if (server_ && slot->copyBuffer().size() > kCopyBatch) send();
     return *slot;
+}
+
+void BulkWriter::send()
+{
+    for (BulkTable* t : order_) {
+        QByteArray& rows = t->copyBuffer();
+        if (rows.isEmpty()) continue;
+        server::PgResult start(PQexec(server_, t->copyStatement().constData()));
+        if (PQresultStatus(start.get()) != PGRES_COPY_IN) throw server::serverError(start.get(), server_);
+        if (PQputCopyData(server_, rows.constData(), int(rows.size())) != 1 || PQputCopyEnd(server_, nullptr) != 1)
+            throw server::serverError(nullptr, server_);
+        server::PgResult done(PQgetResult(server_));
+        if (PQresultStatus(done.get()) != PGRES_COMMAND_OK) throw server::serverError(done.get(), server_);
+        while (PGresult* rest = PQgetResult(server_)) PQclear(rest);
+        rows.clear();
+    }
 }
 
 void BulkWriter::commit()
 {
+    if (server_) {
+        send();
+        server::exec(server_, "COMMIT");
+        open_ = false;
+        server::exec(server_, "ANALYZE");
+        return;
+    }
     exec(db_, "COMMIT");
     open_ = false;
     exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)");

@@ -1,6 +1,8 @@
 #pragma once
-// BulkWriter: loads many rows into the ERP tables of a database file in one transaction,
-// through one prepared INSERT per table on a connection of its own. It is the demo data's
+// BulkWriter: loads many rows into the ERP tables of a database in one transaction: on the
+// embedded engine through one prepared INSERT per table on a connection of its own; on the
+// server through COPY (rows gathered per table, sent table after table in the order the tables
+// were first asked for, parents before children). It is the demo data's
 // fast path: the values are already in the engine's storage form (numbers, REAL day counts
 // for dates, UTF-8 texts) and the tables are addressed by their stored names, so nothing is
 // translated per row. Nobody else may write the file meanwhile; foreign keys and the columns'
@@ -11,20 +13,25 @@
 //   t.set(0, std::int64_t(1)); t.set(1, 2.5); t.insert();
 //   w.commit();
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct pg_conn;
 
 namespace erp::erpdb::schema {
 
 class BulkTable {
 public:
     BulkTable(sqlite3* db, const QString& table, const QStringList& columns);
+    // A table of the server: dateColumns are the columns that hold DATE (set as day counts).
+    BulkTable(const QString& table, const QStringList& columns, const std::vector<bool>& dateColumns);
     ~BulkTable();
     BulkTable(const BulkTable&) = delete;
     BulkTable& operator=(const BulkTable&) = delete;
@@ -40,11 +47,21 @@ public:
     void insert();
     std::int64_t rows() const { return rows_; }
 
+    // The server's side: the rows gathered since the last send, in COPY's text form.
+    QByteArray& copyBuffer() { return copy_; }
+    const QByteArray& copyStatement() const { return copyStatement_; }
+
 private:
-    sqlite3* db_;
+    void put(int column, const QByteArray& text);
+
+    sqlite3* db_ = nullptr;
     sqlite3_stmt* statement_ = nullptr;
     QString table_;
     std::int64_t rows_ = 0;
+    std::vector<bool> dates_;
+    std::vector<QByteArray> row_;
+    QByteArray copy_;
+    QByteArray copyStatement_;
 };
 
 class BulkWriter {
@@ -58,9 +75,13 @@ public:
     void commit();
 
 private:
+    void send();  // the server's gathered rows, table after table
+
     sqlite3* db_ = nullptr;
+    pg_conn* server_ = nullptr;
     bool open_ = false;
     std::map<QString, std::unique_ptr<BulkTable>> tables_;
+    std::vector<BulkTable*> order_;  // first asked for first
 };
 
 }  // namespace erp::erpdb::schema

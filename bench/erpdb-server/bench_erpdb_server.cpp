@@ -1,0 +1,284 @@
+// The order browser's month on the server engine, each side in the same run: the data layer's
+// fetch (a Query over the module's driver), the engine's cursor, the translated statement
+// through raw libpq (the data layer's lower bound), and the same search written by hand for
+// PostgreSQL on the stored tables (the translation's lower bound). And numbering: 8 sessions
+// taking order numbers at once.
+//
+// ERP_BENCH_SERVER is the owner's URL of a cluster (bench/run starts a local one when it is not
+// set). The demo database is built there once per run with ERP_BENCH_ORDERS orders (default
+// 200000); ERP_BENCH_SERVER_DB and ERP_BENCH_CREDENTIALS name one made by "erpdb create URL
+// --demo" (clock pinned to 15/03/2025 10:00) to use instead.
+
+#include "platform/data/connection.h"
+#include "platform/data/query.h"
+#include "platform/erpdb/database.h"
+#include "platform/erpdb/ora_driver.h"
+#include "platform/erpdb/schema/credentials.h"
+#include "platform/erpdb/schema/demo/demo_database.h"
+#include "platform/erpdb/schema/erp_database.h"
+#include "platform/erpdb/schema/routines/erp_routines.h"
+#include "platform/erpdb/server/pg_handle.h"
+#include "platform/erpdb/server/server_session.h"
+#include "platform/erpdb/session.h"
+#include "platform/erpdb/sql/parser.h"
+#include "support/order_browse_raw.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QUrl>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace erp;
+using namespace erp::erpdb;
+
+const TDateTime kToday = TDateTime::fromParts(2025, 3, 15, 10, 0);
+constexpr const char* kBuyer = "COMPRADOR";
+
+struct Demo {
+    QString url;
+    schema::Credentials credentials;
+    std::int64_t orders = 200000;
+    double buildSeconds = 0;
+
+    Demo()
+    {
+        schema::registerErpRoutines();
+        if (const char* n = std::getenv("ERP_BENCH_ORDERS")) orders = std::atoll(n);
+        const char* existing = std::getenv("ERP_BENCH_SERVER_DB");
+        const char* credentialsFile = std::getenv("ERP_BENCH_CREDENTIALS");
+        if (existing && credentialsFile) {
+            url = QString::fromUtf8(existing);
+            credentials = schema::readCredentialsFile(QString::fromUtf8(credentialsFile));
+            return;
+        }
+        const char* server = std::getenv("ERP_BENCH_SERVER");
+        if (!server) throw Error(QStringLiteral("ERP_BENCH_SERVER names no server cluster (run through bench/run)"));
+        QUrl u(QString::fromUtf8(server));
+        const QString owner = u.toString();
+        u.setPath(QStringLiteral("/bench_demo"));
+        url = u.toString();
+        {
+            server::PgConnection c = server::connect(owner);
+            server::exec(c.get(), "DROP DATABASE IF EXISTS bench_demo WITH (FORCE)");
+        }
+        credentials = schema::createDemoCredentials();
+        QElapsedTimer timer;
+        timer.start();
+        schema::createDemoDatabase(url, credentials, {.orders = orders, .seed = 1, .today = kToday});
+        buildSeconds = double(timer.elapsed()) / 1000.0;
+        Database(url).pinClock(kToday);
+    }
+};
+
+Demo& demo()
+{
+    static Demo d;
+    return d;
+}
+
+// The order browser's statement, as the module sends it.
+const QString kBrowse = QStringLiteral(
+    "SELECT 0 SELECIONADO, V.*, V.CODIGO_EMPRESA || ' - ' || V.RAZAO_SOCIAL_EMPRESA DESCRICAO_EMPRESA,\n"
+    "'('|| V.CIFRA || ') ' || V.DESCRICAO_MOEDA DESCRICAO_MOEDA_CIFRA\n"
+    "FROM TAURA_MAT.V_ORDEM_COMPRA_DIRETA V\n"
+    "WHERE V.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, V.CODIGO_EMPRESA, :CODIGO_EMPRESA)\n"
+    "AND V.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL AND :ORIGEM = 'C'\n"
+    "OR (V.ID_ORDEM_VENDA = DECODE(NVL(:ID_ORDEM_VENDA,0),0,V.ID_ORDEM_VENDA,:ID_ORDEM_VENDA) AND :ORIGEM = 'O')\n"
+    "ORDER BY V.ANO_ORDEM_COMPRA DESC,\nV.NUMERO_ORDEM_COMPRA DESC");
+
+// Company 1's last 30 days.
+BindList monthBinds()
+{
+    const TDateTime today = kToday.datePart();
+    return {{QStringLiteral("CODIGO_EMPRESA"), 1.0},
+            {QStringLiteral("DATA_INICIAL"), today.addDays(-30)},
+            {QStringLiteral("DATA_FINAL"), today},
+            {QStringLiteral("ORIGEM"), QStringLiteral("C")},
+            {QStringLiteral("ID_ORDEM_VENDA"), 0.0}};
+}
+
+// The hand-written search, from the one written for SQLite: the server's names, functions and
+// parameters.
+QByteArray handWritten()
+{
+    QString sql = QString::fromLatin1(kBrowseRawSelect) + QString::fromLatin1(kBrowseRawCompanyPeriod)
+                  + QString::fromLatin1(kBrowseRawOrder);
+    sql.replace(QRegularExpression(QStringLiteral("\"([A-Z_]+)\\.([A-Z_]+)\"")), QStringLiteral("\"\\1\".\"\\2\""));
+    sql.replace(QStringLiteral("IFNULL("), QStringLiteral("COALESCE("));
+    sql.replace(QRegularExpression(QStringLiteral("\\?(\\d)")), QStringLiteral("$\\1"));
+    sql.replace(QStringLiteral("SELECT 0,"), QStringLiteral("SELECT 0::numeric,"));
+    // The unquoted names of the stored tables' columns are upper case on the server.
+    sql.replace(QRegularExpression(QStringLiteral("\\b([A-Z]+)\\.([A-Z_0-9]+)\\b")), QStringLiteral("\\1.\"\\2\""));
+    sql.replace(QStringLiteral("O.\"CODIGO_EMPRESA\" || ' - '"), QStringLiteral("O.\"CODIGO_EMPRESA\"::text || ' - '"));
+    return sql.toUtf8();
+}
+
+std::vector<std::optional<QByteArray>> handWrittenValues()
+{
+    const BindList b = monthBinds();
+    return {QByteArray("1"), server::serverText(b[1].value), server::serverText(b[2].value),
+            server::serverText(Variant(kToday.datePart())), QByteArray("0")};
+}
+
+std::unique_ptr<Session> buyer()
+{
+    return schema::openErpSession(demo().url, QLatin1String(kBuyer), demo().credentials.passwordOf(QLatin1String(kBuyer)),
+                                  demo().credentials.rolePassword, 1);
+}
+
+// A raw connection as the buyer, with the module's role set.
+server::PgConnection rawBuyer()
+{
+    server::PgConnection c = server::connect(demo().url, QLatin1String(kBuyer), demo().credentials.passwordOf(QLatin1String(kBuyer)));
+    server::exec(c.get(), "SET ROLE \"TAURA_USER\"; SET search_path TO erpdb, public");
+    return c;
+}
+
+// Reads every value of a whole result, as text: the least a client can do with it.
+std::size_t readAll(PGresult* r)
+{
+    const int rows = PQntuples(r);
+    const int columns = PQnfields(r);
+    for (int k = 0; k < rows; ++k)
+        for (int c = 0; c < columns; ++c) {
+            benchmark::DoNotOptimize(PQgetvalue(r, k, c));
+            benchmark::DoNotOptimize(PQgetlength(r, k, c));
+        }
+    return std::size_t(rows);
+}
+
+void runRaw(benchmark::State& state, const QByteArray& sql, const std::vector<std::optional<QByteArray>>& values)
+{
+    server::PgConnection c = rawBuyer();
+    std::vector<const char*> raw;
+    for (const auto& v : values) raw.push_back(v ? v->constData() : nullptr);
+    server::PgResult prepared(PQprepare(c.get(), "bench", sql.constData(), int(raw.size()), nullptr));
+    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+        state.SkipWithError(PQresultErrorMessage(prepared.get()));
+        return;
+    }
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        server::PgResult r(PQexecPrepared(c.get(), "bench", int(raw.size()), raw.data(), nullptr, nullptr, 0));
+        rows = readAll(r.get());
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The data layer: the browser's Query over the module's driver, every row fetched.
+void BM_ServerBrowseDataLayer(benchmark::State& state)
+{
+    demo();
+    erpdb::registerOraDriver();
+    Connection connection;
+    connection.setParam(QStringLiteral("DriverID"), QStringLiteral("Ora"));
+    connection.setParam(QStringLiteral("Database"), demo().url);
+    connection.setParam(QStringLiteral("User_Name"), QLatin1String(kBuyer));
+    connection.setParam(QStringLiteral("Password"), demo().credentials.passwordOf(QLatin1String(kBuyer)));
+    connection.open();
+    connection.executeDirect(QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY ") + demo().credentials.rolePassword);
+    connection.executeDirect(QStringLiteral("BEGIN TAURA.SET_NLS_PARAMETERS; TAURA.PKG_TAURA.SET_EMPRESA(1); END;"));
+    Query q(&connection);
+    q.setSql(kBrowse);
+    for (const Bind& b : monthBinds()) q.paramByName(b.name).setValue(b.value);
+    int rows = 0;
+    for (auto _ : state) {
+        q.open();
+        rows = q.recordCount();
+        state.PauseTiming();
+        q.close();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ServerBrowseDataLayer)->Unit(benchmark::kMillisecond);
+
+// The engine's cursor, every value read.
+void BM_ServerBrowseEngine(benchmark::State& state)
+{
+    auto s = buyer();
+    const BindList binds = monthBinds();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        auto cursor = s->open(kBrowse, binds);
+        const int columns = int(cursor->columns().size());
+        rows = 0;
+        while (cursor->next()) {
+            for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(cursor->value(c));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ServerBrowseEngine)->Unit(benchmark::kMillisecond);
+
+// The translated statement through raw libpq: the data layer's lower bound.
+void BM_ServerBrowseTranslatedRaw(benchmark::State& state)
+{
+    auto session = server::ServerSession::logon(demo().url, QLatin1String(kBuyer), demo().credentials.passwordOf(QLatin1String(kBuyer)));
+    session->execute(QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY ") + demo().credentials.rolePassword, {});
+    const sql::Statement st = sql::parseStatement(kBrowse);
+    const sql::Translation t = sql::translateStatement(st, *session);
+    const BindList binds = monthBinds();
+    std::vector<std::optional<QByteArray>> values;
+    for (const QString& p : t.params)
+        for (const Bind& b : binds)
+            if (b.name == p) values.push_back(server::serverText(b.value));
+    runRaw(state, t.sql, values);
+}
+BENCHMARK(BM_ServerBrowseTranslatedRaw)->Unit(benchmark::kMillisecond);
+
+// The same search written by hand for PostgreSQL: the translation's lower bound.
+void BM_ServerBrowseHandWritten(benchmark::State& state)
+{
+    demo();
+    runRaw(state, handWritten(), handWrittenValues());
+}
+BENCHMARK(BM_ServerBrowseHandWritten)->Unit(benchmark::kMillisecond);
+
+// 8 workstations numbering orders at once: a number from the sequence and its order, each
+// committed; items are numbers taken.
+void BM_ServerNumbering8Sessions(benchmark::State& state)
+{
+    constexpr int kSessions = 8;
+    constexpr int kEach = 50;
+    std::vector<std::unique_ptr<Session>> sessions;
+    for (int k = 0; k < kSessions; ++k) sessions.push_back(buyer());
+    std::int64_t taken = 0;
+    for (auto _ : state) {
+        std::vector<std::thread> threads;
+        for (auto& s : sessions)
+            threads.emplace_back([&s] {
+                for (int k = 0; k < kEach; ++k) {
+                    s->startTransaction();
+                    const Variant n = s->query(QStringLiteral("SELECT TAURA_MAT.SQ_NUMERO_ORDEM_COMPRA.NEXTVAL FROM DUAL")).rows.at(0).at(0);
+                    s->execute(QStringLiteral("INSERT INTO TAURA_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA,"
+                                              " SEQUENCIAL_ORDEM_COMPRA, CODIGO_EMPRESA, DATA_EMISSAO) VALUES (2099, :N, :N, 1, SYSDATE)"),
+                               {{QStringLiteral("N"), n}});
+                    s->commit();
+                }
+            });
+        for (auto& t : threads) t.join();
+        taken += kSessions * kEach;
+    }
+    state.SetItemsProcessed(taken);
+}
+BENCHMARK(BM_ServerNumbering8Sessions)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The demo's build through COPY, reported once.
+void BM_ServerDemoBuild(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(demo().orders);
+    state.counters["build_s"] = demo().buildSeconds;
+    state.counters["orders"] = double(demo().orders);
+}
+BENCHMARK(BM_ServerDemoBuild)->Iterations(1);
+
+}  // namespace
