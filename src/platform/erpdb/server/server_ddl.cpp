@@ -142,7 +142,14 @@ public:
             if ((info.type == DbType::Text || info.type == DbType::FixedChar) && info.length > 0) {
                 QString where = objectSql(name) + QLatin1Char('.') + quoteIdentifier(c.name);
                 where.replace(QLatin1Char('\''), QLatin1String("''"));
-                def += QStringLiteral(" CHECK (erpdb.erpdb_fit_text(%1, %2, '%3'))").arg(quoteIdentifier(c.name)).arg(info.length).arg(where);
+                // The length is compared inline (a row's check must be cheap for bulk loads); the
+                // function only raises Oracle's message.
+                const QString column = quoteIdentifier(c.name);
+                def += QStringLiteral(" CHECK (CASE WHEN %1 IS NULL OR char_length(%1) <= %2 THEN true"
+                                      " ELSE erpdb.erpdb_fit_text(%1, %2, '%3') END)")
+                           .arg(column)
+                           .arg(info.length)
+                           .arg(where);
             }
             if (c.primaryKey) primary << c.name;
             if (!c.references.isEmpty() && !t.temporary) inlineReferences.emplace_back(int(defs.size()), &c);

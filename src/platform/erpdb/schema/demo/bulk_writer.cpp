@@ -48,8 +48,9 @@ QByteArray copyText(const QByteArray& utf8)
 
 }  // namespace
 
-BulkTable::BulkTable(const QString& table, const QStringList& columns, const std::vector<bool>& dateColumns)
-    : table_(table), dates_(dateColumns), row_(size_t(columns.size()), QByteArray("\\N"))
+BulkTable::BulkTable(const QString& table, const QStringList& columns, const std::vector<bool>& dateColumns,
+                     std::function<void()> full)
+    : table_(table), dates_(dateColumns), row_(size_t(columns.size()), QByteArray("\\N")), full_(std::move(full))
 {
     QStringList quoted;
     for (const QString& c : columns) quoted << sql::quoteIdentifier(c);
@@ -132,6 +133,7 @@ void BulkTable::insert()
         }
         copy_ += '\n';
         ++rows_;
+        if (copy_.size() > kCopyBatch) full_();
         return;
     }
     const int rc = sqlite3_step(statement_);
@@ -151,6 +153,7 @@ BulkWriter::BulkWriter(const QString& path)
         server::PgResult(PQexec(server_, "SET session_replication_role = replica"));
         server::exec(server_, "BEGIN");
         open_ = true;
+        sender_ = std::thread([this] { sendLoop(); });
         return;
     }
     const QByteArray native = QFile::encodeName(path);
@@ -178,6 +181,14 @@ BulkWriter::BulkWriter(const QString& path)
 
 BulkWriter::~BulkWriter()
 {
+    if (sender_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        sender_.join();
+    }
     tables_.clear();
     if (server_) {
         PQfinish(server_);  // an open transaction ends with the connection, rolled back
@@ -193,6 +204,20 @@ BulkTable& BulkWriter::table(const QString& name, const QStringList& columns)
     auto& slot = tables_[name];
     if (!slot) {
         if (server_) {
+            // The connection is the sender's while it sends.
+            waitSent();
+            // Secondary indexes are built once after the load rather than row by row during it.
+            const qsizetype dot = name.indexOf(u'.');
+            server::PgResult indexes = server::exec(
+                server_,
+                "SELECT i.indexname, i.indexdef FROM pg_indexes i WHERE i.schemaname = $1 AND i.tablename = $2"
+                " AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conname = i.indexname)",
+                {name.left(dot).toUtf8(), name.mid(dot + 1).toUtf8()});
+            for (int k = 0; k < PQntuples(indexes.get()); ++k) {
+                indexes_ << QByteArray(PQgetvalue(indexes.get(), k, 1));
+                server::exec(server_, "DROP INDEX " + sql::quoteIdentifier(name.left(dot)).toUtf8() + '.'
+                                          + sql::quoteIdentifier(QString::fromUtf8(PQgetvalue(indexes.get(), k, 0))).toUtf8());
+            }
             // Which columns hold dates, from the engine's catalog.
             server::PgResult r = server::exec(server_, "SELECT columns FROM erpdb.object WHERE name = $1", {name.toUtf8()});
             QHash<QString, bool> isDate;
@@ -201,36 +226,88 @@ BulkTable& BulkWriter::table(const QString& name, const QStringList& columns)
                     isDate.insert(line.section(u'\t', 0, 0), line.section(u'\t', 1, 1).toInt() == int(DbType::Date));
             std::vector<bool> dates;
             for (const QString& c : columns) dates.push_back(isDate.value(c));
-            slot = std::make_unique<BulkTable>(name, columns, dates);
+            slot = std::make_unique<BulkTable>(name, columns, dates, [this] { send(); });
         } else {
             slot = std::make_unique<BulkTable>(db_, name, columns);
         }
         order_.push_back(slot.get());
     }
-    if (server_ && slot->copyBuffer().size() > kCopyBatch) send();
     return *slot;
 }
 
 void BulkWriter::send()
 {
-    for (BulkTable* t : order_) {
-        QByteArray& rows = t->copyBuffer();
-        if (rows.isEmpty()) continue;
-        server::PgResult start(PQexec(server_, t->copyStatement().constData()));
-        if (PQresultStatus(start.get()) != PGRES_COPY_IN) throw server::serverError(start.get(), server_);
-        if (PQputCopyData(server_, rows.constData(), int(rows.size())) != 1 || PQputCopyEnd(server_, nullptr) != 1)
-            throw server::serverError(nullptr, server_);
-        server::PgResult done(PQgetResult(server_));
-        if (PQresultStatus(done.get()) != PGRES_COMMAND_OK) throw server::serverError(done.get(), server_);
-        while (PGresult* rest = PQgetResult(server_)) PQclear(rest);
-        rows.clear();
+    {
+        std::lock_guard lock(mutex_);
+        if (failure_) std::rethrow_exception(failure_);
+        for (BulkTable* t : order_) {
+            QByteArray& rows = t->copyBuffer();
+            if (rows.isEmpty()) continue;
+            queue_.push_back(Batch{t->copyStatement(), std::move(rows)});
+            rows = QByteArray();
+        }
     }
+    changed_.notify_all();
+    // At most a few batches wait: the rows made meanwhile stay bounded.
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return queue_.size() <= 2 * order_.size() || failure_; });
+}
+
+void BulkWriter::sendLoop()
+{
+    for (;;) {
+        Batch batch;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (queue_.empty() || failure_) return;
+            batch = std::move(queue_.front());
+            queue_.pop_front();
+            sending_ = true;
+        }
+        changed_.notify_all();
+        try {
+            server::PgResult start(PQexec(server_, batch.copyStatement.constData()));
+            if (PQresultStatus(start.get()) != PGRES_COPY_IN) throw server::serverError(start.get(), server_);
+            if (PQputCopyData(server_, batch.rows.constData(), int(batch.rows.size())) != 1 || PQputCopyEnd(server_, nullptr) != 1)
+                throw server::serverError(nullptr, server_);
+            server::PgResult done(PQgetResult(server_));
+            if (PQresultStatus(done.get()) != PGRES_COMMAND_OK) throw server::serverError(done.get(), server_);
+            while (PGresult* rest = PQgetResult(server_)) PQclear(rest);
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            failure_ = std::current_exception();
+            queue_.clear();
+        }
+        {
+            std::lock_guard lock(mutex_);
+            sending_ = false;
+        }
+        changed_.notify_all();
+    }
+}
+
+void BulkWriter::waitSent()
+{
+    if (!sender_.joinable()) return;
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return (queue_.empty() && !sending_) || failure_; });
+    if (failure_) std::rethrow_exception(failure_);
 }
 
 void BulkWriter::commit()
 {
     if (server_) {
         send();
+        waitSent();
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        sender_.join();
+        server::exec(server_, "SET maintenance_work_mem = '256MB'");
+        for (const QByteArray& index : indexes_) server::exec(server_, index);
         server::exec(server_, "COMMIT");
         open_ = false;
         server::exec(server_, "ANALYZE");

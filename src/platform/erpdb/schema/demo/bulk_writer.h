@@ -14,7 +14,14 @@
 //   w.commit();
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <QStringList>
 #include <cstdint>
 #include <map>
@@ -31,7 +38,8 @@ class BulkTable {
 public:
     BulkTable(sqlite3* db, const QString& table, const QStringList& columns);
     // A table of the server: dateColumns are the columns that hold DATE (set as day counts).
-    BulkTable(const QString& table, const QStringList& columns, const std::vector<bool>& dateColumns);
+    BulkTable(const QString& table, const QStringList& columns, const std::vector<bool>& dateColumns,
+              std::function<void()> full);
     ~BulkTable();
     BulkTable(const BulkTable&) = delete;
     BulkTable& operator=(const BulkTable&) = delete;
@@ -62,6 +70,7 @@ private:
     std::vector<QByteArray> row_;
     QByteArray copy_;
     QByteArray copyStatement_;
+    std::function<void()> full_;  // the gathered rows are a batch: send them
 };
 
 class BulkWriter {
@@ -75,13 +84,28 @@ public:
     void commit();
 
 private:
-    void send();  // the server's gathered rows, table after table
+    void send();  // the server's gathered rows, table after table, to the sender
+    void sendLoop();
+    void waitSent();  // raises what the sender failed with
 
     sqlite3* db_ = nullptr;
     pg_conn* server_ = nullptr;
+    // On the server a thread of its own sends the gathered rows while the next ones are made.
+    struct Batch {
+        QByteArray copyStatement;
+        QByteArray rows;
+    };
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Batch> queue_;
+    bool sending_ = false;
+    bool stop_ = false;
+    std::exception_ptr failure_;
+    std::thread sender_;
     bool open_ = false;
     std::map<QString, std::unique_ptr<BulkTable>> tables_;
     std::vector<BulkTable*> order_;  // first asked for first
+    QList<QByteArray> indexes_;       // the server's: dropped for the load, made again after it
 };
 
 }  // namespace erp::erpdb::schema
