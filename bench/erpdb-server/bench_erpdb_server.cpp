@@ -124,7 +124,7 @@ std::vector<std::optional<QByteArray>> handWrittenValues()
 {
     const BindList b = monthBinds();
     return {QByteArray("1"), server::serverText(b[1].value), server::serverText(b[2].value),
-            server::serverText(Variant(kToday.datePart())), QByteArray("0")};
+            server::serverText(Variant(kToday.datePart()))};
 }
 
 std::unique_ptr<Session> buyer()
@@ -137,7 +137,8 @@ std::unique_ptr<Session> buyer()
 server::PgConnection rawBuyer()
 {
     server::PgConnection c = server::connect(demo().url, QLatin1String(kBuyer), demo().credentials.passwordOf(QLatin1String(kBuyer)));
-    server::exec(c.get(), "SET ROLE \"TAURA_USER\"; SET search_path TO erpdb, public");
+    server::exec(c.get(), "SET ROLE \"TAURA_USER\"; SET search_path TO erpdb, public;"
+                          " SET plan_cache_mode TO force_custom_plan; SET jit TO off");
     return c;
 }
 

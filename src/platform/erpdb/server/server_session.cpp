@@ -217,7 +217,12 @@ ServerSession::ServerSession(PgConnection connection, QString url_, QString user
     : user(std::move(user_)), url(std::move(url_)), administrator(administrator_), conn_(std::move(connection))
 {
     // Timestamps as the cursor reads them; the engine's functions found by their bare names.
-    exec(conn_.get(), "SET datestyle TO ISO, YMD; SET search_path TO erpdb, public; SET intervalstyle TO postgres");
+    // Statements are planned for their bind values every time, as the embedded engine plans them:
+    // the module's filters (DECODE(:X, 0, COL, :X), a mode that switches a branch off) only reach
+    // an index once the values are known. Short statements gain nothing from compiling them.
+    exec(conn_.get(),
+         "SET datestyle TO ISO, YMD; SET search_path TO erpdb, public; SET intervalstyle TO postgres;"
+         " SET plan_cache_mode TO force_custom_plan; SET jit TO off");
 }
 
 ServerSession::~ServerSession()

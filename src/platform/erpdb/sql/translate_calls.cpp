@@ -59,6 +59,22 @@ const Simple kSimple[] = {
 
 }  // namespace
 
+Emitted TranslatorImpl::onceIfConstant(const EmittedList& args, Emitted call) const
+{
+    // A call over SYSDATE or USER and literals only (TRUNC(SYSDATE), ADD_MONTHS(SYSDATE, -1)) is
+    // the same for every row.
+    bool asks = false;
+    for (const Emitted& a : args) {
+        if (a.statementConstant) asks = true;
+        else if (!a.literal && a.sql != QLatin1String("NULL") && !a.sql.endsWith(QLatin1String("::numeric"))
+                 && !a.sql.front().isDigit())
+            return call;
+    }
+    if (!asks) return call;
+    call.statementConstant = true;
+    return oncePerStatement(call);
+}
+
 QString TranslatorImpl::typedArguments(const EmittedList& args, const char* kinds)
 {
     QStringList out;
@@ -263,7 +279,7 @@ Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
             EmittedList a;
             const QString list = args(a);
             if (a[0].type.type == DbType::Date)
-                return Emitted{QLatin1String("erpdb_trunc_date(") + list + QLatin1Char(')'), dateType()};
+                return onceIfConstant(a, Emitted{QLatin1String("erpdb_trunc_date(") + list + QLatin1Char(')'), dateType()});
             return Emitted{QLatin1String("erpdb_trunc(") + list + QLatin1Char(')'), numberType()};
         }
         for (const Simple& s : kSimple) {
@@ -292,7 +308,7 @@ Emitted TranslatorImpl::call(const Expr& e, Scope& scope)
             if (name == QLatin1String("ROUND") && a[0].type.type == DbType::Date)
                 fail(e.pos, "ORA-00900", QStringLiteral("ROUND of a date is not supported"));
             if (s.result == DbType::Text) type.length = 4000;
-            return Emitted{QLatin1String(s.engine) + QLatin1Char('(') + list + QLatin1Char(')'), type};
+            return onceIfConstant(a, Emitted{QLatin1String(s.engine) + QLatin1Char('(') + list + QLatin1Char(')'), type});
         }
     }
 

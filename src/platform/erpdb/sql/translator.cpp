@@ -148,6 +148,13 @@ QString TranslatorImpl::routineCall(const Routine& routine, const QString& argum
     return relationSql(routine.name) + QLatin1Char('(') + arguments + QLatin1Char(')');
 }
 
+Emitted TranslatorImpl::oncePerStatement(Emitted e) const
+{
+    if (!server_ || inDefault || !e.statementConstant) return e;
+    e.sql = QLatin1String("(SELECT ") + e.sql + QLatin1Char(')');
+    return e;
+}
+
 Emitted TranslatorImpl::dateArithmetic(const QString& op, const Emitted& a, const Emitted& b, const ColumnInfo& type)
 {
     const bool da = a.type.type == DbType::Date;
@@ -519,9 +526,16 @@ Emitted TranslatorImpl::name(const Expr& e, Scope& scope)
     const QString last = parts.last();
     if (parts.size() == 1) {
         if (last == QLatin1String("SYSDATE") || last == QLatin1String("SYSTIMESTAMP")
-            || last == QLatin1String("CURRENT_DATE"))
-            return Emitted{QStringLiteral("erpdb_sysdate()"), dateType()};
-        if (last == QLatin1String("USER")) return Emitted{QStringLiteral("erpdb_user()"), textType(30)};
+            || last == QLatin1String("CURRENT_DATE")) {
+            Emitted out{QStringLiteral("erpdb_sysdate()"), dateType()};
+            out.statementConstant = true;
+            return oncePerStatement(out);
+        }
+        if (last == QLatin1String("USER")) {
+            Emitted out{QStringLiteral("erpdb_user()"), textType(30)};
+            out.statementConstant = true;
+            return oncePerStatement(out);
+        }
         if (last == QLatin1String("ROWNUM")) {
             if (!scope.rownumAllowed)
                 fail(e.pos, "ORA-00900", QStringLiteral("this use of ROWNUM is not supported"));
@@ -561,6 +575,10 @@ QString TranslatorImpl::asText(const Emitted& e)
 {
     if (isTextual(e.type.type)) return e.sql;
     if (e.type.type == DbType::Date) return QLatin1String("erpdb_to_char_date(") + e.sql + QLatin1Char(')');
+    // A whole number's text is its digits: the server writes it so itself, without a function
+    // call per row.
+    if (server_ && e.type.type == DbType::Number && e.type.precision > 0 && e.type.scale == 0)
+        return QLatin1String("CAST(") + e.sql + QLatin1String(" AS text)");
     // A BLOB read as text on the server: its bytes, the unprintable ones escaped.
     if (server_ && e.type.type == DbType::Blob) return QLatin1String("encode(") + e.sql + QLatin1String(", 'escape')");
     return QLatin1String("erpdb_text(") + e.sql + QLatin1Char(')');
@@ -869,6 +887,7 @@ Translation translateExpressions(const std::vector<const Expr*>& expressions, En
 QString translateDefault(const Expr& expression, Environment& env)
 {
     TranslatorImpl t(env, nullptr);
+    t.inDefault = true;
     Scope scope;
     Emitted e = t.expr(expression, scope);
     if (!t.params.isEmpty())

@@ -46,6 +46,9 @@ struct Emitted {
     QString column;             // a plain column reference: its SQL (sql may add a unary +)
     bool chosen = false;        // the branch a DECODE, CASE or NVL settled on by the binds
     bool literal = false;       // a text literal: its sql is the quoted text
+    // The same for every row of the statement, and asking the session (SYSDATE, USER): on the
+    // server such a value is computed once per statement (an uncorrelated sub-select).
+    bool statementConstant = false;
 };
 
 // The translations of a call's arguments: short-lived, so kept in the node pool.
@@ -84,6 +87,10 @@ public:
     // Date arithmetic: the embedded engine keeps dates as day counts, the server as timestamps.
     Emitted dateArithmetic(const QString& op, const Emitted& a, const Emitted& b, const ColumnInfo& type);
     bool server() const { return server_; }
+    // On the server, a value the same for every row is computed once for the statement.
+    Emitted oncePerStatement(Emitted e) const;
+    Emitted onceIfConstant(const EmittedList& args, Emitted call) const;
+    bool inDefault = false;  // a column DEFAULT: no sub-selects there
 
     QStringList params;
 
