@@ -2,7 +2,9 @@
 
 #include "platform/core/errors.h"
 #include "platform/erpdb/database.h"
+#include "platform/erpdb/engine_error.h"
 #include "platform/erpdb/schema/credentials.h"
+#include "platform/erpdb/schema/fixture/test_engine.h"
 #include "platform/erpdb/schema/demo/bulk_writer.h"
 #include "platform/erpdb/schema/demo/demo_database.h"
 #include "platform/erpdb/schema/erp_database.h"
@@ -17,7 +19,22 @@
 namespace erp::erpdb::schema {
 namespace {
 
+using testing::dropDatabase;
+using testing::newDatabaseLocation;
+using testing::onServer;
+using testing::testPassword;
+
 const TDateTime kToday = TDateTime::fromParts(2025, 3, 15, 10, 0);
+
+// The demo's credentials; on the server, whose logons every test process of the run shares, the
+// run's own passwords, so that a demo made here changes no other test's logon.
+Credentials demoCredentials()
+{
+    Credentials c = createDemoCredentials();
+    if (onServer())
+        for (Account& a : c.users) a.password = testPassword(a.name);
+    return c;
+}
 
 class DemoTest : public ::testing::Test {
 protected:
@@ -35,14 +52,15 @@ protected:
         fast.passwordIterations = 2;
         ScopedEngineSettings scoped(fast);
         shared = new Shared;
-        shared->path = shared->dir.filePath(QStringLiteral("demo.erpdb"));
-        shared->credentials = createDemoCredentials();
+        shared->path = newDatabaseLocation(shared->dir.path(), QStringLiteral("demo"));
+        shared->credentials = demoCredentials();
         shared->keys = createDemoDatabase(shared->path, shared->credentials,
                                           {.orders = 120, .seed = 7, .today = kToday});
         Database(shared->path).pinClock(kToday);
     }
     static void TearDownTestSuite()
     {
+        dropDatabase(shared->path);
         delete shared;
         shared = nullptr;
     }
@@ -65,6 +83,27 @@ TEST_F(DemoTest, PassesTheIntegrityCheck)
 // keys: a value too large for its column is reported there.
 TEST_F(DemoTest, TheIntegrityCheckFindsAValueTooLargeForItsColumn)
 {
+    if (onServer()) {
+        // The server checks every row of a load itself: the row is refused with Oracle's code and
+        // nothing of the load stays.
+        try {
+            BulkWriter w(shared->path);
+            BulkTable& t = w.table(QStringLiteral("TAURA_FIN.INDICE"), {"CODIGO_INDICE", "DESCRICAO", "CIFRA", "ATIVO"});
+            t.set(0, 99);
+            t.set(1, "DÓLAR");
+            t.set(2, "US$$$$");  // VARCHAR2(5)
+            t.set(3, 1);
+            t.insert();
+            w.commit();
+            ADD_FAILURE() << "a value too large for its column was loaded";
+        } catch (const EngineError& e) {
+            EXPECT_EQ(e.code(), QStringLiteral("ORA-12899")) << e.what();
+        }
+        Database db(shared->path);
+        EXPECT_TRUE(db.adminSession()->query(QStringLiteral("SELECT 1 FROM TAURA_FIN.INDICE WHERE CODIGO_INDICE = 99")).rows.empty());
+        EXPECT_TRUE(checkIntegrity(*db.adminSession()).isEmpty());
+        return;
+    }
     {
         BulkWriter w(shared->path);
         BulkTable& t = w.table(QStringLiteral("TAURA_FIN.INDICE"), {"CODIGO_INDICE", "DESCRICAO", "CIFRA", "ATIVO"});
@@ -115,8 +154,13 @@ TEST_F(DemoTest, TheLastThirtyDaysHoldABuyersMonth)
 TEST_F(DemoTest, NewKeysComeAboveTheLoadedOnes)
 {
     auto s = buyer();
-    EXPECT_EQ(s->query(QStringLiteral("SELECT TAURA_MAT.SQ_NUMERO_ORDEM_COMPRA.NEXTVAL FROM DUAL")).rows.at(0).at(0).toInt(),
-              shared->keys.orders + 1);
+    const auto next = s->query(QStringLiteral("SELECT TAURA_MAT.SQ_NUMERO_ORDEM_COMPRA.NEXTVAL FROM DUAL")).rows.at(0).at(0).toInt();
+    EXPECT_GT(next, shared->keys.orders);
+    // The embedded engine gives back the numbers of a transaction rolled back by another test of
+    // the suite; the server's sequences never do, as Oracle's.
+    if (!onServer()) {
+        EXPECT_EQ(next, shared->keys.orders + 1);
+    }
     EXPECT_GT(s->query(QStringLiteral("SELECT TAURA_MAT.SQ_ITEM_COMPRA.NEXTVAL FROM DUAL")).rows.at(0).at(0).toInt(),
               shared->keys.items);
 }
@@ -245,12 +289,14 @@ TEST_F(DemoTest, SeedDecidesTheData)
         return values.join(u'|');
     };
     QTemporaryDir dir;
-    const QString same = dir.filePath(QStringLiteral("same.erpdb"));
-    const QString other = dir.filePath(QStringLiteral("other.erpdb"));
-    createDemoDatabase(same, createDemoCredentials(), {.orders = 120, .seed = 7, .today = kToday});
-    createDemoDatabase(other, createDemoCredentials(), {.orders = 120, .seed = 8, .today = kToday});
+    const QString same = newDatabaseLocation(dir.path(), QStringLiteral("same"));
+    const QString other = newDatabaseLocation(dir.path(), QStringLiteral("other"));
+    createDemoDatabase(same, demoCredentials(), {.orders = 120, .seed = 7, .today = kToday});
+    createDemoDatabase(other, demoCredentials(), {.orders = 120, .seed = 8, .today = kToday});
     EXPECT_EQ(fingerprint(same), fingerprint(shared->path));
     EXPECT_NE(fingerprint(other), fingerprint(shared->path));
+    dropDatabase(same);
+    dropDatabase(other);
 }
 
 TEST_F(DemoTest, WrongPasswordDoesNotLogOn)
