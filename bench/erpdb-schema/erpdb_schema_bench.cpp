@@ -15,6 +15,7 @@
 #include "platform/erpdb/session.h"
 #include "platform/erpdb/session_impl.h"
 #include "support/order_browse_raw.h"
+#include "support/order_browse_statement.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -65,17 +66,6 @@ Demo& demo()
     static Demo d;
     return d;
 }
-
-// The order browser's statement, as the module sends it.
-const QString kBrowse = QStringLiteral(
-    "SELECT 0 SELECIONADO, V.*, V.CODIGO_EMPRESA || ' - ' || V.RAZAO_SOCIAL_EMPRESA DESCRICAO_EMPRESA,\n"
-    "'('|| V.CIFRA || ') ' || V.DESCRICAO_MOEDA DESCRICAO_MOEDA_CIFRA\n"
-    "FROM TAURA_MAT.V_ORDEM_COMPRA_DIRETA V\n"
-    "WHERE V.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, V.CODIGO_EMPRESA, :CODIGO_EMPRESA)\n"
-    "AND V.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL AND :ORIGEM = 'C'\n"
-    "OR (V.ID_ORDEM_VENDA = DECODE(NVL(:ID_ORDEM_VENDA,0),0,V.ID_ORDEM_VENDA,:ID_ORDEM_VENDA) AND :ORIGEM = 'O')\n"
-    "ORDER BY V.ANO_ORDEM_COMPRA DESC,\nV.NUMERO_ORDEM_COMPRA DESC");
-
 
 // The browser's searches: a company's 30 days, the purchases of one sales order ("O" mode),
 // and every company's 30 days (company 0).

@@ -181,23 +181,12 @@ public:
             catalog_.dropObject(name);
             s_.clearCaches();
         }
-        sql::Translation t = sql::translateQuery(*v.query, s_);
-        if (!t.params.isEmpty()) fail(v.pos, "ORA-01027", QStringLiteral("bind variables not allowed for data definition operations"));
+        const sql::Translation t = sql::translateQuery(*v.query, s_);
         ObjectInfo obj;
         obj.name = name;
         obj.kind = ObjectInfo::Kind::View;
-        obj.columns = t.columns;
-        QString columns;
-        if (!v.columns.isEmpty()) {
-            if (v.columns.size() != int(t.columns.size()))
-                fail(v.pos, "ORA-01730", QStringLiteral("invalid number of column names specified"));
-            for (size_t k = 0; k < obj.columns.size(); ++k) obj.columns[k].name = v.columns[int(k)];
-            columns = QLatin1String(" (") + columnList(v.columns) + QLatin1Char(')');
-        }
-        for (size_t a = 0; a < obj.columns.size(); ++a)
-            for (size_t b = a + 1; b < obj.columns.size(); ++b)
-                if (obj.columns[a].name == obj.columns[b].name)
-                    fail(v.pos, "ORA-00957", QStringLiteral("duplicate column name %1").arg(obj.columns[a].name));
+        obj.columns = sql::viewColumns(v, t);
+        const QString columns = v.columns.isEmpty() ? QString() : QLatin1String(" (") + columnList(v.columns) + QLatin1Char(')');
         run(QLatin1String("CREATE VIEW ") + quoteIdentifier(name) + columns + QLatin1String(" AS ") + QString::fromUtf8(t.sql));
         catalog_.putObject(obj);
     }

@@ -310,11 +310,7 @@ std::shared_ptr<Prepared> SessionImpl::prepared(const QString& text)
     auto it = cache_.find(text);
     if (it != cache_.end()) return *it;
     sql::Statement st = sql::parseStatement(text);
-    const bool translatable = std::holds_alternative<std::unique_ptr<sql::Query>>(st.body)
-                              || std::holds_alternative<sql::InsertStmt>(st.body)
-                              || std::holds_alternative<sql::UpdateStmt>(st.body)
-                              || std::holds_alternative<sql::DeleteStmt>(st.body);
-    if (!translatable) return nullptr;
+    if (!sql::isTranslatable(st)) return nullptr;
     auto p = prepare(sql::translateStatement(st, *this));
     if (auto* query = std::get_if<std::unique_ptr<sql::Query>>(&st.body)) {
         std::vector<sql::FoldPoint> points = sql::findFoldPoints(**query);

@@ -359,12 +359,13 @@ std::shared_ptr<ServerStatement> ServerSession::statement(const QString& text)
 {
     auto it = cache_.find(text);
     if (it != cache_.end()) return *it;
-    sql::Statement st = sql::parseStatement(text);
-    const bool translatable = std::holds_alternative<std::unique_ptr<sql::Query>>(st.body)
-                              || std::holds_alternative<sql::InsertStmt>(st.body)
-                              || std::holds_alternative<sql::UpdateStmt>(st.body)
-                              || std::holds_alternative<sql::DeleteStmt>(st.body);
-    if (!translatable) return nullptr;
+    const sql::Statement st = sql::parseStatement(text);
+    if (!sql::isTranslatable(st)) return nullptr;
+    return statement(text, st);
+}
+
+std::shared_ptr<ServerStatement> ServerSession::statement(const QString& text, const sql::Statement& st)
+{
     auto p = std::static_pointer_cast<ServerStatement>(compile(sql::translateStatement(st, *this)));
     if (cache_.size() > 512) cache_.clear();
     cache_.insert(text, p);
@@ -478,9 +479,8 @@ qint64 ServerSession::execute(const QString& text, const BindList& binds)
         return runCompiledDml(*cached, lookup);
     }
     sql::Statement st = sql::parseStatement(text);
-    if (std::holds_alternative<std::unique_ptr<sql::Query>>(st.body) || std::holds_alternative<sql::InsertStmt>(st.body)
-        || std::holds_alternative<sql::UpdateStmt>(st.body) || std::holds_alternative<sql::DeleteStmt>(st.body)) {
-        auto p = statement(text);
+    if (sql::isTranslatable(st)) {
+        auto p = statement(text, st);  // parsed once
         if (p->translation.kind == sql::Translation::Kind::Query) {
             auto c = runCompiledQuery(p, lookup);
             while (c->next()) {}

@@ -95,7 +95,8 @@ private:
     };
     const Known* lookup(const QString& name);
     void ensureTemporary(const ObjectInfo& object);
-    std::shared_ptr<ServerStatement> statement(const QString& text);
+    std::shared_ptr<ServerStatement> statement(const QString& text);  // nullptr: not translatable
+    std::shared_ptr<ServerStatement> statement(const QString& text, const sql::Statement& parsed);
     void prepare(ServerStatement& st);
     std::vector<std::optional<QByteArray>> values(const ServerStatement& st, const BindLookup& lookup) const;
     void setRole(const QString& role, const QString& password);

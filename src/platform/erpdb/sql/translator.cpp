@@ -855,6 +855,12 @@ Translation translateQuery(const Query& query, Environment& env, const VariableS
     return out;
 }
 
+bool isTranslatable(const Statement& statement)
+{
+    return std::holds_alternative<std::unique_ptr<Query>>(statement.body) || std::holds_alternative<InsertStmt>(statement.body)
+           || std::holds_alternative<UpdateStmt>(statement.body) || std::holds_alternative<DeleteStmt>(statement.body);
+}
+
 Translation translateStatement(const Statement& statement, Environment& env, const VariableScope* variables,
                                const BindFacts* facts)
 {
@@ -882,6 +888,23 @@ Translation translateExpressions(const std::vector<const Expr*>& expressions, En
     out.sql = (QLatin1String("SELECT ") + items.join(QLatin1String(", "))).toUtf8();
     out.params = t.params;
     return out;
+}
+
+std::vector<ColumnInfo> viewColumns(const CreateViewStmt& v, const Translation& t)
+{
+    if (!t.params.isEmpty())
+        TranslatorImpl::fail(v.pos, "ORA-01027", QStringLiteral("bind variables not allowed for data definition operations"));
+    std::vector<ColumnInfo> columns = t.columns;
+    if (!v.columns.isEmpty()) {
+        if (v.columns.size() != int(t.columns.size()))
+            TranslatorImpl::fail(v.pos, "ORA-01730", QStringLiteral("invalid number of column names specified"));
+        for (size_t k = 0; k < columns.size(); ++k) columns[k].name = v.columns[int(k)];
+    }
+    for (size_t a = 0; a < columns.size(); ++a)
+        for (size_t b = a + 1; b < columns.size(); ++b)
+            if (columns[a].name == columns[b].name)
+                TranslatorImpl::fail(v.pos, "ORA-00957", QStringLiteral("duplicate column name %1").arg(columns[a].name));
+    return columns;
 }
 
 QString translateDefault(const Expr& expression, Environment& env)

@@ -57,6 +57,9 @@ struct Translation {
 // the point's node and what it settled on.
 using BindFacts = QHash<const Expr*, int>;
 
+// Whether translateStatement takes the statement: a query, INSERT, UPDATE or DELETE.
+bool isTranslatable(const Statement& statement);
+
 // A query, INSERT, UPDATE or DELETE statement. A SELECT with INTO (in blocks) is translated
 // without its INTO clause. With facts, the statement is specialised for the bind values that
 // gave them: valid only for binds that give the same decisions.
@@ -68,6 +71,10 @@ Translation translateQuery(const Query& query, Environment& env,
 // Conditions (predicates) are turned into 1 / 0 / NULL.
 Translation translateExpressions(const std::vector<const Expr*>& expressions, Environment& env,
                                  const VariableScope* variables, bool asCondition = false);
+// The columns of a view made of this translated query: named by the view's column list when it
+// has one; ORA-01027 (binds), ORA-01730 (a list of another length), ORA-00957 (a name twice).
+std::vector<ColumnInfo> viewColumns(const CreateViewStmt& view, const Translation& query);
+
 // A column DEFAULT: a constant expression in SQLite's form (no binds, no columns).
 QString translateDefault(const Expr& expression, Environment& env);
 
