@@ -145,6 +145,11 @@ void TF_OrdemCompraDiretaEnviar::FormShow()
 
 void TF_OrdemCompraDiretaEnviar::Q_FornecedorGridAfterOpen()
 {
+    // Read before the list Enviar acts on: an e-mail queued while it is read counts as later.
+    erp::Query ultima(Q_Fornecedor->connection());
+    ultima.setSql(orders::envio::sqlUltimaNotificacao());
+    ultima.open();
+    ultimaNotificacao_ = ultima.field(0).asFloat();
     Q_Fornecedor->close();
     Q_Fornecedor->open();
 }

@@ -77,6 +77,12 @@ protected:
 
 private:
     void montaJanela();
+    // Locks the current order of Q_Fornecedor in a transaction that the queueing of its e-mail
+    // commits, and tells whether another workstation queued one (its notification key, as the
+    // queue holds it) since the orders were read.
+    bool enviadaPorOutraEstacao(const QString& chave);
+    // The newest queued notification when the orders were read.
+    double ultimaNotificacao_ = 0;
     // Every row of Q_Fornecedor of the grid's current supplier takes the value.
     void propagaFornecedor(const QString& campo, const erp::Variant& valor);
     // The e-mail pass and the print pass of "Enviar". Each notes in naoEnviadas the orders

@@ -1,6 +1,7 @@
 // The sending itself: the two passes of "Enviar", the queueing of one supplier's e-mail and the
 // marking of a sent order.
 #include "ordem_compra_direta_enviar.h"
+#include "ordem_compra_direta_enviar_sql.h"
 
 #include "framework/preview_xe.h"
 #include "module/helper_query.h"
@@ -8,6 +9,7 @@
 #include "notify/notify_form.h"
 #include "platform/core/errors.h"
 #include "platform/data/query.h"
+#include "platform/data/transaction.h"
 #include "platform/report/report_output.h"
 #include "platform/widgets/dialog_service.h"
 
@@ -41,6 +43,7 @@ void reabre(erp::Query& q, const std::vector<std::pair<const char*, erp::Variant
 }
 
 const QString kSemItemAprovado = QStringLiteral("nenhum item aprovado");
+const QString kEnviadaEmOutraEstacao = QStringLiteral("enviada por e-mail em outra estação depois que esta janela abriu");
 
 // One line of the closing message: the order and why it stayed unsent.
 QString naoEnviada(const orders::OrdemDocumento& o, const QString& motivo)
@@ -206,14 +209,35 @@ QString TF_OrdemCompraDiretaEnviar::NotificarFornecedor(TEntidade& entidade, con
             motivo.clear();
         }
     }
+    // Held until the queue row is committed (no message box meanwhile): of two workstations
+    // sending the order, one mails it.
+    erp::Transaction reserva(*f.connection());
+    if (enviadaPorOutraEstacao(notificacao.chave.toString()))
+        return kEnviadaEmOutraEstacao;
     TNotificacoesList lista;
     lista.add(notificacao.chave.toString(), &notificacao);
-    if (!escritor.notificar(lista)) {
+    const bool enfileirada = escritor.notificar(lista);
+    // The queue row's block committed; what followed it (the attachments) is stored as well.
+    reserva.commit();
+    if (!enfileirada) {
         erp::messageDlg(QStringLiteral("ATENÇÃO: Erro ao gerar a notificação de email. Por favor tente novamente."),
                         erp::MsgKind::Error, erp::MsgButtons::Ok);
         return QStringLiteral("erro ao gerar a notificação de e-mail");
     }
     return motivo;
+}
+
+bool TF_OrdemCompraDiretaEnviar::enviadaPorOutraEstacao(const QString& chave)
+{
+    const erp::Query& f = *Q_Fornecedor;
+    erp::Query reserva(f.connection());
+    reserva.setSql(orders::envio::sqlReservaOrdem());
+    reabre(reserva, {{"ANO_ORDEM_COMPRA", f.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).value()},
+                     {"NUMERO_ORDEM_COMPRA", f.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).value()}});
+    erp::Query desde(f.connection());
+    desde.setSql(orders::envio::sqlEmailsDesde());
+    reabre(desde, {{"DESDE", erp::Variant(ultimaNotificacao_)}, {"CHAVE", erp::Variant(chave)}});
+    return desde.field(0).asInteger() > 0;
 }
 
 QString TF_OrdemCompraDiretaEnviar::EmailsEntidade(const erp::Variant& idEntidade)

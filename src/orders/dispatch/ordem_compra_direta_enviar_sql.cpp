@@ -115,4 +115,23 @@ QStringList sqlEntidade()
     };
 }
 
+QStringList sqlUltimaNotificacao()
+{
+    return {QStringLiteral("SELECT NVL(MAX(ID_NOTIFICACAO), 0) ULTIMA FROM TAURA.NOTIFICACAO")};
+}
+
+QStringList sqlReservaOrdem()
+{
+    return {QStringLiteral("SELECT O.ENVIADA FROM TAURA_MAT.ORDEM_COMPRA O"),
+            QStringLiteral(" WHERE O.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"),
+            QStringLiteral("   AND O.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA"), QStringLiteral("   FOR UPDATE")};
+}
+
+QStringList sqlEmailsDesde()
+{
+    return {QStringLiteral("SELECT COUNT(*) ENVIOS FROM TAURA.NOTIFICACAO N"),
+            QStringLiteral(" WHERE N.ID_NOTIFICACAO > :DESDE"),
+            QStringLiteral("   AND N.TABELA = 'TAURA_MAT.ORDEM_COMPRA'"), QStringLiteral("   AND N.CHAVE = :CHAVE")};
+}
+
 }  // namespace orders::envio

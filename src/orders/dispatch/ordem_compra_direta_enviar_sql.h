@@ -25,4 +25,11 @@ QStringList sqlDadosEmpresa();
 // Parameter id_entidade.
 QStringList sqlEntidade();
 
+// Two workstations sending the same order: the newest queued notification when the dialog reads
+// its orders, and, under a lock on the order's row (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) held
+// until its e-mail is queued, how many e-mails of the order (CHAVE) were queued since (DESDE).
+QStringList sqlUltimaNotificacao();
+QStringList sqlReservaOrdem();
+QStringList sqlEmailsDesde();
+
 }  // namespace orders::envio

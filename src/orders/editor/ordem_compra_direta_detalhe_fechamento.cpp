@@ -1,10 +1,11 @@
 // TF_OrdemCompraDiretaDetalhe: closing an order (approved at once when the user's approval
 // authority covers it, otherwise submitted to the ERP's workflow) and reopening it.
 //
-// The approval and reopening blocks do not commit on their own: each runs in the transaction
-// that the save of the order row then commits, so that the items, the order's approval and the
-// row's own columns are stored together or not at all. When the save fails the row shown goes
-// back to the situation the database still holds.
+// Closing and reopening start by locking the order's row and checking that its closing state is
+// still the one the window read. The approval and reopening blocks do not commit on their own:
+// each runs in the transaction that the save of the order row then commits, so that the items,
+// the order's approval and the row's own columns are stored together or not at all. When the
+// save fails the row shown goes back to the situation the database still holds.
 #include "ordem_compra_direta_detalhe.h"
 
 #include "consulta.h"
@@ -58,6 +59,21 @@ private:
     erp::Query& q_;
     std::vector<std::pair<const char*, erp::Variant>> valores_;
 };
+
+// Locks the order's row in the transaction just started and refuses when another workstation
+// closed, reopened or submitted it after this window read it: of two closings one wins, and the
+// other writes nothing.
+void confereSituacaoGravada(const erp::Query& q)
+{
+    orders::Consulta consulta(*q.connection(), orders::sqlSituacaoGravada());
+    const erp::Query& gravada = consulta.numero("SEQUENCIAL_ORDEM_COMPRA", campo(q, "SEQUENCIAL_ORDEM_COMPRA").value()).abre();
+    // APROVADO is left out: the window's row never holds the approval the block stores.
+    const auto comoLida = [&](const char* nome) {
+        return !gravada.isEmpty() && campo(gravada, nome).value().toString() == campo(q, nome).oldValue().toString();
+    };
+    if (!comoLida("ENVIADA") || !comoLida("WORKFLOW"))
+        recusa(orders::msgSituacaoAlterada(campo(q, "ANO_ORDEM_COMPRA").asFloat(), campo(q, "NUMERO_ORDEM_COMPRA").asFloat()));
+}
 
 // Saves the row with its new situation (joining the transaction of the block, if one ran, and
 // committing both) and goes on editing it.
@@ -121,6 +137,7 @@ void TF_OrdemCompraDiretaDetalhe::aprovaOrdem()
     erp::Query& q = ordem();
     SituacaoAnterior anterior(q);
     erp::Transaction unidade(*q.connection());
+    confereSituacaoGravada(q);
     orders::Consulta(*q.connection(), orders::sqlAprovacaoOrdem())
         .numero("SEQUENCIAL_ORDEM_COMPRA", campo(q, "SEQUENCIAL_ORDEM_COMPRA").value())
         .texto("USUARIO", UsuarioBanco())
@@ -138,6 +155,8 @@ void TF_OrdemCompraDiretaDetalhe::submeteWorkflow()
 {
     erp::Query& q = ordem();
     SituacaoAnterior anterior(q);
+    erp::Transaction unidade(*q.connection());
+    confereSituacaoGravada(q);
     if (!erp::isEditing(q.state()))
         Altera();
     campo(q, "WORKFLOW").setAsInteger(1);
@@ -156,6 +175,7 @@ void TF_OrdemCompraDiretaDetalhe::reabreOrdem()
     erp::Query& q = ordem();
     SituacaoAnterior anterior(q);
     erp::Transaction unidade(*q.connection());
+    confereSituacaoGravada(q);
     orders::Consulta(*q.connection(), orders::sqlReaberturaOrdem())
         .numero("SEQUENCIAL_ORDEM_COMPRA", campo(q, "SEQUENCIAL_ORDEM_COMPRA").value())
         .executa();

@@ -39,6 +39,20 @@ QStringList sqlReaberturaOrdem()
             QStringLiteral("END;")};
 }
 
+QStringList sqlSituacaoGravada()
+{
+    return {QStringLiteral("SELECT APROVADO, ENVIADA, WORKFLOW "), QStringLiteral("FROM TAURA_MAT.ORDEM_COMPRA "),
+            QStringLiteral("WHERE SEQUENCIAL_ORDEM_COMPRA = :SEQUENCIAL_ORDEM_COMPRA "), QStringLiteral("FOR UPDATE")};
+}
+
+QString msgSituacaoAlterada(double ano, double numero)
+{
+    return QStringLiteral("A Ordem de Compra %1/%2 foi fechada ou reaberta em outra estação depois de aberta nesta "
+                          "janela; nada foi gravado. Feche a janela e abra a ordem de novo.")
+        .arg(qint64(ano))
+        .arg(qint64(numero));
+}
+
 QStringList sqlAlcadaEspecial()
 {
     return {QStringLiteral("SELECT AE.SEQUENCIAL_ALCADA_ESPECIAL "), QStringLiteral("FROM TAURA_MAT.ALCADA_ESPECIAL AE "),

@@ -17,6 +17,11 @@ QStringList sqlAprovacaoOrdem();
 // SEQUENCIAL_ORDEM_COMPRA; like the approval, committed by the caller with the row.
 QStringList sqlReaberturaOrdem();
 
+// The closing state of the order SEQUENCIAL_ORDEM_COMPRA as stored (APROVADO, ENVIADA,
+// WORKFLOW), its row locked until the transaction ends: closing and reopening start from it, so
+// that of two workstations closing the same order one closes and the other is refused.
+QStringList sqlSituacaoGravada();
+
 // The special limit of a material group in a company (CODIGO_FAMILIA, CODIGO_GRUPO,
 // CODIGO_EMPRESA).
 QStringList sqlAlcadaEspecial();
@@ -33,6 +38,8 @@ QStringList sqlPendenciaFormaPagamento();
 // The closing's and reopening's messages.
 inline const QString kMsgConfirmaFechamento = QStringLiteral("Confirma o Fechamento da Ordem de Compra Direta?");
 inline const QString kMsgConfirmaReabertura = QStringLiteral("Confirma a Reabertura da Ordem de Compra Direta?");
+// Another workstation closed, reopened or submitted the order after this window read it.
+QString msgSituacaoAlterada(double ano, double numero);
 // The expected delivery and items refusals are the browser's (order_rules.h).
 // The warning before the bank data window; the supplier code as a plain number.
 QString msgDadosPagamentoIncompletos(double codigoFornecedor);

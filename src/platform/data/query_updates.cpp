@@ -36,6 +36,7 @@ void Query::applyChange(const std::function<Variant(int)>& current, const Pendin
 {
     std::vector<SqlColumnValue> set;
     std::vector<SqlColumnValue> where;
+    std::vector<SqlColumnValue> asRead;  // what a written column held when read
     StatementKind kind = StatementKind::Insert;
     switch (change.kind) {
     case PendingChange::Kind::Inserted:
@@ -51,8 +52,13 @@ void Query::applyChange(const std::function<Variant(int)>& current, const Pendin
             if (!f->inUpdate() || !change.touched[i])
                 continue;  // only what a post changed can differ from the row as read
             Variant value = current(i);
-            if (!(value == originals_.value(change.originalRow, i)))
-                set.push_back({f->name(), std::move(value)});
+            Variant original = originals_.value(change.originalRow, i);
+            if (value == original)
+                continue;
+            set.push_back({f->name(), std::move(value)});
+            // Large objects cannot be compared in a WHERE; a key column is matched by the key.
+            if (!f->isLargeObject() && !f->inKey())
+                asRead.push_back({f->name(), std::move(original)});
         }
         if (set.empty())
             return;  // nothing written has changed
@@ -66,13 +72,14 @@ void Query::applyChange(const std::function<Variant(int)>& current, const Pendin
         }
     }
 
-    const SqlStatement st = sqlStatement(kind, updateTable_, set, where);
+    const SqlStatement st = sqlStatement(kind, updateTable_, set, where, asRead);
     const qint64 touched = requireConnection().execute(st.sql, st.binds, statementSecrets())->rowsAffected();
     if (kind != StatementKind::Insert && touched == 0) {
         const QString key = keyText(change);
         throw LostUpdateError(
-            QStringLiteral("%1: the row of %2 with %3 was changed or deleted by another user; nothing was written")
-                .arg(displayName(), updateTable_, key),
+            QStringLiteral("O registro de %1 (%2) foi alterado ou excluído por outro usuário depois de lido; nada foi "
+                           "gravado. Abra o registro de novo para ver o que está gravado.")
+                .arg(updateTable_, key),
             updateTable_, key);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "platform/core/errors.h"
 
+#include <algorithm>
+
 namespace erp {
 
 namespace {
@@ -32,7 +34,7 @@ Names namesFor(const QString& column, int index, const char* prefix)
 }  // namespace
 
 SqlStatement sqlStatement(StatementKind kind, const QString& table, const std::vector<SqlColumnValue>& set,
-                          const std::vector<SqlColumnValue>& where)
+                          const std::vector<SqlColumnValue>& where, const std::vector<SqlColumnValue>& asRead)
 {
     if (table.trimmed().isEmpty())
         throw Error(QStringLiteral("No table to write the changes to"));
@@ -56,6 +58,23 @@ SqlStatement sqlStatement(StatementKind kind, const QString& table, const std::v
         } else {
             conditions << n.column + QStringLiteral(" = :") + n.bind;
             st.binds.push_back({n.bind, where[i].value});
+        }
+    }
+
+    if (kind == StatementKind::Update) {
+        for (int i = 0; i < static_cast<int>(asRead.size()); ++i) {
+            const auto written = std::find_if(set.begin(), set.end(),
+                                              [&](const SqlColumnValue& s) { return s.column == asRead[i].column; });
+            if (written == set.end())
+                throw Error(QStringLiteral("Column %1 of table %2 is compared but not written").arg(asRead[i].column, table));
+            const Names was = namesFor(asRead[i].column, i, "WAS_");
+            const Names now = namesFor(written->column, static_cast<int>(written - set.begin()), "NEW_");
+            const auto holds = [&](const Names& n, const Variant& v) {
+                return v.isNullOrEmpty() ? was.column + QStringLiteral(" IS NULL") : was.column + QStringLiteral(" = :") + n.bind;
+            };
+            conditions << u'(' + holds(was, asRead[i].value) + QStringLiteral(" OR ") + holds(now, written->value) + u')';
+            if (!asRead[i].value.isNullOrEmpty())
+                st.binds.push_back({was.bind, asRead[i].value});
         }
     }
 

@@ -24,8 +24,11 @@ struct SqlStatement {
 };
 
 // set: the columns written (Insert, Update); where: the key columns with their values as read
-// (Update, Delete). Raises Error when a list the kind needs is empty.
+// (Update, Delete). asRead (Update): written columns with the values they had when read; the
+// row is written only while each still holds that value or already the new one, so that a
+// value another user stored in between is never overwritten. Raises Error when a list the kind
+// needs is empty.
 SqlStatement sqlStatement(StatementKind kind, const QString& table, const std::vector<SqlColumnValue>& set,
-                          const std::vector<SqlColumnValue>& where);
+                          const std::vector<SqlColumnValue>& where, const std::vector<SqlColumnValue>& asRead = {});
 
 }  // namespace erp

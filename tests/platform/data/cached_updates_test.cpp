@@ -86,17 +86,19 @@ TEST_F(CachedUpdatesTest, ApplyWritesExactlyTheExpectedStatementsAndRows)
     EXPECT_EQ(recorder.texts(),
               (QStringList{
                   "START TRANSACTION",
-                  "UPDATE ITEM SET NOME = :NEW_NOME WHERE ANO = :OLD_ANO AND NUMERO = :OLD_NUMERO",
+                  "UPDATE ITEM SET NOME = :NEW_NOME WHERE ANO = :OLD_ANO AND NUMERO = :OLD_NUMERO"
+                  " AND (NOME = :WAS_NOME OR NOME = :NEW_NOME)",
                   "DELETE FROM ITEM WHERE ANO = :OLD_ANO AND NUMERO = :OLD_NUMERO",
                   "INSERT INTO ITEM (ANO, NUMERO, NOME, VALOR, GRUPO) VALUES (:NEW_ANO, :NEW_NUMERO, :NEW_NOME, "
                   ":NEW_VALOR, :NEW_GRUPO)",
                   "COMMIT",
               }));
     const auto& update = recorder.statements()[1].params;
-    ASSERT_EQ(update.size(), 3u);
+    ASSERT_EQ(update.size(), 4u);
     EXPECT_EQ(update[0].value.toString(), QStringLiteral("Parafuso sextavado"));
     EXPECT_EQ(update[1].value.toInt(), 2025);
     EXPECT_EQ(update[2].value.toInt(), 1);
+    EXPECT_EQ(update[3].value.toString(), QStringLiteral("Parafuso"));
     EXPECT_EQ(recorder.statements()[2].params[1].value.toInt(), 2);
     EXPECT_EQ(table(), (QStringList{"1:Parafuso sextavado:1.5", "3:Arruela:3.5", "4:Bucha:0.75"}));
     EXPECT_FALSE(q->updatesPending());
@@ -272,6 +274,47 @@ TEST_P(LostUpdateTest, RowGoneFromTheTableRaisesNamingTableAndKey)
 const LostCase kLostCases[] = {{"Update", false}, {"Delete", true}};
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LostUpdateTest, ::testing::ValuesIn(kLostCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another user stores a change to the row between our read and our save.
+struct OtherUserCase {
+    const char* name;
+    const char* theirs;        // what the other user stored
+    const char* ourColumn;     // what we change
+    const char* ourValue;
+    bool refused;              // our save is refused and nothing of ours is written
+    const char* stored;        // the row afterwards
+};
+
+class OtherUserTest : public CachedUpdatesTest, public ::testing::WithParamInterface<OtherUserCase> {};
+
+TEST_P(OtherUserTest, OnlyAChangeToAColumnWeWriteRefusesTheSave)
+{
+    const OtherUserCase& c = GetParam();
+    q->edit();
+    q->fieldByName(c.ourColumn).setAsString(QString::fromUtf8(c.ourValue));
+    q->post();
+    exec(QStringLiteral("UPDATE ITEM SET %1 WHERE NUMERO = 1").arg(QString::fromUtf8(c.theirs)));
+    if (c.refused) {
+        EXPECT_THROW(q->applyUpdates(), LostUpdateError);
+        EXPECT_TRUE(q->updatesPending());
+    } else {
+        q->applyUpdates();
+        q->commitUpdates();
+    }
+    EXPECT_EQ(table().first(), QString::fromUtf8(c.stored));
+}
+
+const OtherUserCase kOtherUserCases[] = {
+    {"SameColumn", "NOME = 'Prego'", "NOME", "Rebite", true, "1:Prego:1.5"},
+    {"SameColumnEmptied", "NOME = NULL", "NOME", "Rebite", true, "1::1.5"},
+    {"SameNumber", "VALOR = 7", "VALOR", "8", true, "1:Parafuso:7"},
+    {"OtherColumn", "VALOR = 7", "NOME", "Rebite", false, "1:Rebite:7"},
+    {"SameValueAsOurs", "NOME = 'Rebite'", "NOME", "Rebite", false, "1:Rebite:1.5"},
+    {"WeEmptyWhatTheyChanged", "NOME = 'Prego'", "NOME", "", true, "1:Prego:1.5"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OtherUserTest, ::testing::ValuesIn(kOtherUserCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CachedUpdatesTest, CommitUpdatesMakesTheWrittenRowsTheRowsAsRead)

@@ -214,6 +214,10 @@ EmittedQuery TranslatorImpl::query(const Query& q, Scope* parent)
         scope.parent = parent;
         sql += QLatin1String(" ORDER BY ") + orderItems(q.orderBy, scope, true, &out.columns);
     }
+    // The server locks the rows read until the transaction ends; an embedded transaction holds
+    // the database's write lock from its start, so nothing it reads can change under it.
+    if (q.forUpdate && server_)
+        sql += QLatin1String(" FOR UPDATE");
     out.sql = sql;
     return out;
 }
