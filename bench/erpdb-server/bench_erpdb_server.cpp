@@ -99,8 +99,8 @@ BindList monthBinds()
 // parameters.
 QByteArray handWritten()
 {
-    QString sql = QString::fromLatin1(kBrowseRawSelect) + QString::fromLatin1(kBrowseRawCompanyPeriod)
-                  + QString::fromLatin1(kBrowseRawOrder);
+    QString sql = QString::fromUtf8(kBrowseRawSelect) + QString::fromUtf8(kBrowseRawCompanyPeriod)
+                  + QString::fromUtf8(kBrowseRawOrder);
     sql.replace(QRegularExpression(QStringLiteral("\"([A-Z_]+)\\.([A-Z_]+)\"")), QStringLiteral("\"\\1\".\"\\2\""));
     sql.replace(QStringLiteral("IFNULL("), QStringLiteral("COALESCE("));
     sql.replace(QRegularExpression(QStringLiteral("\\?(\\d)")), QStringLiteral("$\\1"));

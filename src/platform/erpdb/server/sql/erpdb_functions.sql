@@ -281,9 +281,10 @@ RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT erpdb._number_text(v)
 $$;
 
--- The || chain: NULL parts count as empty; nothing at all is NULL.
+-- The || chain: NULL parts count as empty; nothing at all is NULL. Stable as array_to_string
+-- is: the planner then writes the body into the statement instead of calling it per row.
 CREATE OR REPLACE FUNCTION erpdb.erpdb_concat(VARIADIC parts text[])
-RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+RETURNS text LANGUAGE sql STABLE PARALLEL SAFE AS $$
     SELECT nullif(array_to_string(parts, ''), '')
 $$;
 
