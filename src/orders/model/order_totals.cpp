@@ -1,6 +1,6 @@
 #include "order_totals.h"
 
-#include "platform/core/rounding.h"
+#include "platform/core/decimal.h"
 
 namespace orders {
 
@@ -11,9 +11,14 @@ bool percentual(const QString& tipo)
     return tipo == QLatin1String("P");
 }
 
-double paraCentavos(double x)
+erp::Decimal decimal(double x)
 {
-    return erp::roundHalfAwayFromZero(x, 2);
+    return erp::Decimal::fromDouble(x);
+}
+
+double paraCentavos(const erp::Decimal& d)
+{
+    return d.roundedTo(2).toDouble();
 }
 
 }  // namespace
@@ -33,14 +38,22 @@ double valorDesconto(double base, const DescontosOrdem& d)
 {
     if (base == 0)
         return 0;
-    return paraCentavos(base * percentualDesconto(base, d) / 100);
+    // The same discounts as percentualDesconto, on the decimal values: the commercial one, then
+    // the condition's on what remains, rounded once.
+    const erp::Decimal b = decimal(base);
+    const bool comCondicao = d.desconto2 > 0;
+    const erp::Decimal primeiro = comCondicao && d.desconto <= 0 ? erp::Decimal()
+                                  : percentual(d.tipoDesconto)   ? b.times(decimal(d.desconto)).shifted(-2)
+                                                                 : decimal(d.desconto);
+    const erp::Decimal segundo = comCondicao ? b.minus(primeiro).times(decimal(d.desconto2)).shifted(-2) : erp::Decimal();
+    return paraCentavos(primeiro.plus(segundo));
 }
 
 double valorAcrescimo(double base, const DescontosOrdem& d)
 {
     if (!percentual(d.tipoAcrescimo))
         return d.acrescimos;
-    return paraCentavos(d.acrescimos * base / 100);
+    return paraCentavos(decimal(d.acrescimos).times(decimal(base)).shifted(-2));
 }
 
 }  // namespace orders

@@ -19,6 +19,14 @@ struct Decimal {
     // Rounds to the given number of decimals, halves away from zero.
     Decimal roundedTo(int decimals) const;
 
+    // Exact arithmetic on the decimal values, every digit kept: a product or a sum of amounts
+    // rounds to the cent as it does on paper, however large it is.
+    Decimal times(const Decimal& other) const;
+    Decimal plus(const Decimal& other) const;
+    Decimal minus(const Decimal& other) const { return plus(other.negated()); }
+    Decimal negated() const;
+    Decimal shifted(int powerOfTen) const;  // the value x 10^powerOfTen
+
     std::string integerDigits() const;                // "" when the whole part is zero
     std::string fractionDigits(int count) const;      // exactly count digits, zero-padded
     double toDouble() const;

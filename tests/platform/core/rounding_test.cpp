@@ -1,3 +1,4 @@
+#include "platform/core/decimal.h"
 #include "platform/core/rounding.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,41 @@ const RoundCase kHalfEvenCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, HalfEvenTest, ::testing::ValuesIn(kHalfEvenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Exact arithmetic on decimal values, rounded to the cent at the end.
+struct ArithmeticCase {
+    const char* name;
+    double a;
+    char op;  // '*', '+' or '-'
+    double b;
+    double cents;  // the result to the cent
+};
+
+class DecimalArithmeticTest : public ::testing::TestWithParam<ArithmeticCase> {};
+
+TEST_P(DecimalArithmeticTest, KeepsEveryDigitUntilTheCent)
+{
+    const ArithmeticCase& c = GetParam();
+    const Decimal a = Decimal::fromDouble(c.a);
+    const Decimal b = Decimal::fromDouble(c.b);
+    const Decimal r = c.op == '*' ? a.times(b) : c.op == '+' ? a.plus(b) : a.minus(b);
+    EXPECT_EQ(r.roundedTo(2).toDouble(), c.cents) << c.a << ' ' << c.op << ' ' << c.b;
+}
+
+const ArithmeticCase kArithmeticCases[] = {
+    // 103483697.25499...: in binary and cut to 15 digits the product read as a half cent.
+    {"LargeProductBelowTheHalf", 14370.1948, '*', 7201.2731, 103483697.25},
+    {"ProductOnTheHalf", 1.5, '*', 0.67, 1.01},
+    {"NegativeProduct", -2.5, '*', 0.201, -0.50},
+    {"ProductOfZero", 0, '*', 123.45, 0},
+    {"SumCarriesIntoANewDigit", 999999999.995, '+', 0.005, 1000000000.00},
+    {"SumOfOpposites", 12.34, '+', -12.34, 0},
+    {"DifferenceChangesSign", 1.25, '-', 3.5, -2.25},
+    {"DifferenceOfVeryDifferentScales", 100000000000.0, '-', 0.001, 100000000000.00},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, DecimalArithmeticTest, ::testing::ValuesIn(kArithmeticCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
