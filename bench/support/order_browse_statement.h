@@ -1,13 +1,8 @@
 #pragma once
 // The order browser's statement, as the module sends it: what the engine benchmarks run.
 
+#include "orders/model/order_statements.h"
+
 #include <QString>
 
-inline const QString kBrowse = QStringLiteral(
-    "SELECT 0 SELECIONADO, V.*, V.CODIGO_EMPRESA || ' - ' || V.RAZAO_SOCIAL_EMPRESA DESCRICAO_EMPRESA,\n"
-    "'('|| V.CIFRA || ') ' || V.DESCRICAO_MOEDA DESCRICAO_MOEDA_CIFRA\n"
-    "FROM TAURA_MAT.V_ORDEM_COMPRA_DIRETA V\n"
-    "WHERE V.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, V.CODIGO_EMPRESA, :CODIGO_EMPRESA)\n"
-    "AND V.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL AND :ORIGEM = 'C'\n"
-    "OR (V.ID_ORDEM_VENDA = DECODE(NVL(:ID_ORDEM_VENDA,0),0,V.ID_ORDEM_VENDA,:ID_ORDEM_VENDA) AND :ORIGEM = 'O')\n"
-    "ORDER BY V.ANO_ORDEM_COMPRA DESC,\nV.NUMERO_ORDEM_COMPRA DESC");
+inline const QString kBrowse = orders::sqlOrdemCompraDireta().join(u'\n');

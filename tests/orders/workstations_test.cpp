@@ -2,6 +2,7 @@
 // logs on and drives the module's windows as a buyer does: saving the order, closing it, sending
 // it by e-mail. One of them wins; the other is told why and stores nothing.
 
+#include "dispatch/envio_cadastros.h"
 #include "orders/model/closing_statements.h"
 #include "platform/erpdb/schema/fixture/erp_fixture.h"
 #include "platform/erpdb/session.h"
@@ -29,23 +30,9 @@ protected:
     {
         for (const QString& nome : kEstacoes)
             fx.user({.name = nome, .empresas = {1}, .limiteAprovacao = 1000});
-        fx.insert(QStringLiteral("TAURA.PROCESSO_NOTIFICACAO"),
-                  {{QStringLiteral("ID_PROCESSO_NOTIFICACAO"), std::int64_t(2)},
-                   {QStringLiteral("DESCRICAO"), QStringLiteral("ENVIO DE ORDEM DE COMPRA")},
-                   {QStringLiteral("REMETENTE_DEFAULT"), QStringLiteral("compras@empresa.com.br")}});
-        fx.insert(QStringLiteral("TAURA.AUTO_TEXTO"),
-                  {{QStringLiteral("ID_AUTO_TEXTO"), std::int64_t(1)},
-                   {QStringLiteral("DESCRICAO"), QStringLiteral("ORDEM DE COMPRA")},
-                   {QStringLiteral("ID_PROCESSO_NOTIFICACAO"), std::int64_t(2)},
-                   {QStringLiteral("ASSUNTO"), QStringLiteral("Ordem de compra nº <NUMERO_ORDEM_COMPRA>")},
-                   {QStringLiteral("MENSAGEM"), QStringLiteral("Anexo: <LISTA_ANEXO>.")}});
-        fx.insert(QStringLiteral("TAURA_MAT.PARAMETRO_MATERIAIS"),
-                  {{QStringLiteral("ID_PARAMETRO_MATERIAIS"), std::int64_t(1)},
-                   {QStringLiteral("CODIGO_EMPRESA"), std::int64_t(1)},
-                   {QStringLiteral("UTILIZA_NORMATIVA_BRC"), std::int64_t(0)},
-                   {QStringLiteral("ATIVAR_ALCADAS_COMPRAS"), std::int64_t(0)},
-                   {QStringLiteral("ID_AUTO_TEXTO_ORDEM_COMPRA"), std::int64_t(1)},
-                   {QStringLiteral("TAMANHO_MAXIMO_ANEXO"), std::int64_t(5)}});
+        cadastraEnvioPorEmail(fx);
+        fx.admin().execute(QStringLiteral("UPDATE TAURA_MAT.PARAMETRO_MATERIAIS SET UTILIZA_NORMATIVA_BRC = 0,"
+                                          " ATIVAR_ALCADAS_COMPRAS = 0 WHERE CODIGO_EMPRESA = 1"));
         fx.insert(QStringLiteral("TAURA_MAT.NOTA_ENTRADA_PARAMETROS"),
                   {{QStringLiteral("CODIGO_EMPRESA"), std::int64_t(1)},
                    {QStringLiteral("UTILIZA_CONSOLE_DIVERGENCIA"), std::int64_t(0)}});

@@ -1,6 +1,7 @@
 // Sending ticked orders from the browser: the sending dialog's e-mail pass (the queued
 // notification with the PDF) and print pass (the preview), and which orders end as sent.
 #include "../orders_fixture.h"
+#include "envio_cadastros.h"
 
 #include "framework/preview_xe.h"
 #include "orders/dispatch/ordem_compra_direta_enviar.h"
@@ -29,20 +30,7 @@ protected:
     void SetUp() override
     {
         OrdersFixture::SetUp();
-        fx.insert(QStringLiteral("TAURA.PROCESSO_NOTIFICACAO"),
-                  {{QStringLiteral("ID_PROCESSO_NOTIFICACAO"), std::int64_t(2)},
-                   {QStringLiteral("DESCRICAO"), QStringLiteral("ENVIO DE ORDEM DE COMPRA")},
-                   {QStringLiteral("REMETENTE_DEFAULT"), QStringLiteral("compras@empresa.com.br")}});
-        fx.insert(QStringLiteral("TAURA.AUTO_TEXTO"), {{QStringLiteral("ID_AUTO_TEXTO"), std::int64_t(1)},
-                                                      {QStringLiteral("DESCRICAO"), QStringLiteral("ORDEM DE COMPRA")},
-                                                      {QStringLiteral("ID_PROCESSO_NOTIFICACAO"), std::int64_t(2)},
-                                                      {QStringLiteral("ASSUNTO"), QStringLiteral("Ordem de compra nº <NUMERO_ORDEM_COMPRA>")},
-                                                      {QStringLiteral("MENSAGEM"), QStringLiteral("Anexo: <LISTA_ANEXO>.")}});
-        fx.insert(QStringLiteral("TAURA_MAT.PARAMETRO_MATERIAIS"),
-                  {{QStringLiteral("ID_PARAMETRO_MATERIAIS"), std::int64_t(1)},
-                   {QStringLiteral("CODIGO_EMPRESA"), std::int64_t(1)},
-                   {QStringLiteral("ID_AUTO_TEXTO_ORDEM_COMPRA"), std::int64_t(1)},
-                   {QStringLiteral("TAMANHO_MAXIMO_ANEXO"), std::int64_t(5)}});
+        cadastraEnvioPorEmail(fx);
     }
 
     // An approved order of a supplier sent in that form ("F" printed, "E" e-mail, "W" web).
