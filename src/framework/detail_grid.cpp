@@ -160,15 +160,18 @@ void TCF_DetailGridXE::ExcluiRegistro(erp::Query& MTable, bool Pergunta, int Ret
     try {
         table.deleteRecord();
         table.applyUpdates();
+        gravaNaMesmaTransacao();
         if (connection.inTransaction())
             connection.commit();
     } catch (...) {
         rollbackAfterFailure(connection);
+        transacaoEncerrada(false);
         // The deleted row comes back, and with it every other unapplied change goes.
         Cancela();
         throw;
     }
     table.commitUpdates();
+    transacaoEncerrada(true);
 }
 
 void TCF_DetailGridXE::ConsultaRegistro(erp::Query& MTable)
@@ -225,15 +228,18 @@ void TCF_DetailGridXE::Grava()
     try {
         table.post();
         table.applyUpdates();
+        gravaNaMesmaTransacao();
         if (connection.inTransaction())
             connection.commit();
     } catch (...) {
         rollbackAfterFailure(connection);
+        transacaoEncerrada(false);
         // The user's entries stay in the window.
         Altera();
         throw;
     }
     table.commitUpdates();
+    transacaoEncerrada(true);
 }
 
 void TCF_DetailGridXE::Cancela()

@@ -105,6 +105,13 @@ public:
 protected:
     void FormCreate(QObject* Sender);
 
+    // What a save or a deletion stores in its transaction after MainTable's rows: they and it
+    // are committed together or not at all (a window that keeps a figure of its owner's in step
+    // with its rows).
+    virtual void gravaNaMesmaTransacao() {}
+    // After that transaction ended: committed (gravado) or rolled back.
+    virtual void transacaoEncerrada(bool /*gravado*/) {}
+
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

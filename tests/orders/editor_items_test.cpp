@@ -133,6 +133,23 @@ TEST_F(ItemsTest, TheChildMenuAndADoubleClickActOnTheItems)
     });
 }
 
+// The item and the order total it gives are one transaction: when the total cannot be stored
+// (another workstation changed it meanwhile), the item is not stored either.
+TEST_F(ItemsTest, AnItemWhoseOrderTotalCannotBeStoredIsNotStoredEither)
+{
+    const int material = fx.material();
+    const auto ordem = fx.order({.categoria = estoque(), .items = {{.quantidade = 1, .valorUnitario = 5}}});
+    altera(ordem.numero, [&](Editor& e) {
+        fx.admin().execute(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET VALOR_TOTAL = 6 WHERE NUMERO_ORDEM_COMPRA = %1")
+                               .arg(ordem.numero));
+        boxes.expect(MsgResult::Ok, QStringLiteral("alterado ou excluído por outro usuário"));
+        adiciona(e, material, QStringLiteral("3"), QStringLiteral("10,5"));
+    });
+    // Only the item it had.
+    EXPECT_EQ(itemGravado(ordem.numero, QStringLiteral("VALOR_TOTAL")), QStringList{QStringLiteral("5")});
+    EXPECT_EQ(gravado(ordem.numero, QStringLiteral("VALOR_TOTAL")), QStringLiteral("6"));
+}
+
 TEST_F(ItemsTest, ARefusedOrderSaveOpensNoItemEditor)
 {
     const auto ordem = fx.order();

@@ -2,13 +2,11 @@
 // logs on and drives the module's windows as a buyer does: saving the order, closing it, sending
 // it by e-mail. One of them wins; the other is told why and stores nothing.
 
-#include "dispatch/envio_cadastros.h"
 #include "orders/model/closing_statements.h"
-#include "platform/erpdb/schema/fixture/erp_fixture.h"
 #include "platform/erpdb/session.h"
+#include "workstation/workstation_fixture.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <array>
 #include <memory>
@@ -16,40 +14,14 @@
 namespace erp::test {
 namespace {
 
-using erpdb::testing::ErpFixture;
-using erpdb::testing::ItemRow;
 using erpdb::testing::OrderKey;
-using erpdb::testing::OrderRow;
 using erpdb::testing::Situation;
 
 const std::array<QString, 2> kEstacoes = {QStringLiteral("ESTACAO_A"), QStringLiteral("ESTACAO_B")};
 
-class WorkstationsTest : public ::testing::Test {
+class WorkstationsTest : public workstation::WorkstationFixture {
 protected:
-    void SetUp() override
-    {
-        for (const QString& nome : kEstacoes)
-            fx.user({.name = nome, .empresas = {1}, .limiteAprovacao = 1000});
-        cadastraEnvioPorEmail(fx);
-        fx.admin().execute(QStringLiteral("UPDATE TAURA_MAT.PARAMETRO_MATERIAIS SET UTILIZA_NORMATIVA_BRC = 0,"
-                                          " ATIVAR_ALCADAS_COMPRAS = 0 WHERE CODIGO_EMPRESA = 1"));
-        fx.insert(QStringLiteral("TAURA_MAT.NOTA_ENTRADA_PARAMETROS"),
-                  {{QStringLiteral("CODIGO_EMPRESA"), std::int64_t(1)},
-                   {QStringLiteral("UTILIZA_CONSOLE_DIVERGENCIA"), std::int64_t(0)}});
-    }
-
-    // An order that passes every closing check, in the situation asked for, of a supplier with
-    // a purchasing e-mail.
-    OrderKey ordem(Situation situacao)
-    {
-        const int fornecedor = fx.supplier({.emailsCompra = {QStringLiteral("vendas@fornecedor.com.br")}});
-        const auto material = [this] { return fx.material({.familia = 1, .grupo = 1}); };
-        return fx.order(OrderRow{.fornecedor = fornecedor,
-                                 .situation = situacao,
-                                 .items = {ItemRow{.material = material(), .quantidade = 2, .valorUnitario = 10},
-                                           ItemRow{.material = material(), .quantidade = 0, .valorUnitario = 10}},
-                                 .installments = {{.valor = 20}}});
-    }
+    void SetUp() override { preparaEstacoes({kEstacoes.begin(), kEstacoes.end()}); }
 
     // Both workstations get their action ready on the order, then act at the same moment. Gives
     // what each printed, in the order of kEstacoes.
@@ -57,15 +29,8 @@ protected:
     {
         std::array<std::unique_ptr<QProcess>, 2> estacoes;
         for (size_t k = 0; k < estacoes.size(); ++k) {
-            auto& p = estacoes[k];
-            p = std::make_unique<QProcess>();
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("ERP_PASSWORD"), fx.password(kEstacoes[k]));
-            env.insert(QStringLiteral("ERP_ROLE_PASSWORD"), fx.rolePassword());
-            env.insert(QStringLiteral("ERP_MODULE_SETTINGS"), settings.filePath(QStringLiteral("none.ini")));
-            p->setProcessEnvironment(env);
-            p->start(QStringLiteral(WORKSTATION_WORKER),
-                     {fx.path(), kEstacoes[k], acao, QString::number(o.numero), textos[k]});
+            estacoes[k] = workstation::inicia(fx, settings, QStringLiteral(WORKSTATION_WORKER), kEstacoes[k],
+                                              {acao, QString::number(o.numero), textos[k]});
         }
         std::array<QString, 2> saidas;
         for (size_t k = 0; k < estacoes.size(); ++k) {
@@ -116,8 +81,6 @@ protected:
             .value(0);
     }
 
-    ErpFixture fx;
-    QTemporaryDir settings;
 };
 
 TEST_F(WorkstationsTest, TwoBuyersSavingTheSameOrderTheSecondIsRefusedAndTheFirstKeepsItsChange)
@@ -164,6 +127,33 @@ TEST_F(WorkstationsTest, TwoBuyersSendingTheSameOrderItIsMailedAndMarkedOnce)
         << saidas[0].toStdString() << saidas[1].toStdString();
     EXPECT_EQ(gravado(o, "ENVIADA"), QStringLiteral("1"));
     EXPECT_FALSE(gravado(o, "DATA_ENVIO").isEmpty());
+}
+
+// A workstation that holds the order's row (a long save, a transaction left open) makes the
+// other wait for a while, then tell its buyer that the database is busy; nothing of either is
+// lost or half-written.
+TEST_F(WorkstationsTest, SavingAnOrderAnotherWorkstationHoldsTellsTheBuyerItIsBusyAndKeepsTheOther)
+{
+    const OrderKey o = ordem(Situation::Pendente);
+    auto p = workstation::inicia(fx, settings, QStringLiteral(WORKSTATION_WORKER), kEstacoes[0],
+                                 {QStringLiteral("grava"), QString::number(o.numero), QStringLiteral("DA ESTACAO")});
+    QString saida;
+    while (!saida.contains(QLatin1String("pronto\n"))) {
+        ASSERT_TRUE(p->waitForReadyRead(120000)) << saida.toStdString() << p->readAllStandardError().toStdString();
+        saida += QString::fromUtf8(p->readAllStandardOutput());
+    }
+    fx.admin().startTransaction();
+    fx.admin().execute(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET OBSERVACAO = 'DE OUTRA ESTACAO'"
+                                      " WHERE NUMERO_ORDEM_COMPRA = %1")
+                           .arg(o.numero));
+    p->write("\n");
+    p->closeWriteChannel();
+    EXPECT_TRUE(p->waitForFinished(120000));
+    saida += QString::fromUtf8(p->readAllStandardOutput());
+    fx.admin().commit();
+    EXPECT_TRUE(saida.contains(QStringLiteral("caixa: O banco de dados está ocupado com a gravação de outra estação")))
+        << saida.toStdString();
+    EXPECT_EQ(gravado(o, "OBSERVACAO"), QStringLiteral("DE OUTRA ESTACAO"));
 }
 
 }  // namespace

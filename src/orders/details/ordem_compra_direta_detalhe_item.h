@@ -87,6 +87,11 @@ public:
     int empresaSelecionada() const override;
     void gravaItem() override;
 
+protected:
+    // The order's total is stored with the item, in the item's transaction.
+    void gravaNaMesmaTransacao() override;
+    void transacaoEncerrada(bool gravado) override;
+
 private:
     void montaCampos();
     void ligaEventos();

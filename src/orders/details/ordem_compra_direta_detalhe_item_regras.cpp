@@ -204,6 +204,16 @@ int TF_OrdemCompraDiretaDetalheItem::empresaSelecionada() const
     return ordemEditor_->browser()->qryEmpresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger();
 }
 
+void TF_OrdemCompraDiretaDetalheItem::gravaNaMesmaTransacao()
+{
+    ordemEditor_->gravaTotalNaTransacao();
+}
+
+void TF_OrdemCompraDiretaDetalheItem::transacaoEncerrada(bool gravado)
+{
+    ordemEditor_->totalNaTransacaoEncerrado(gravado);
+}
+
 void TF_OrdemCompraDiretaDetalheItem::gravaItem()
 {
     Grava();

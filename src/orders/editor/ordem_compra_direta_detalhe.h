@@ -186,6 +186,9 @@ public:
     // Re-reads the items with the order's freight, discount and addition and, while the order
     // may be changed and is being edited, writes the order total.
     void AtualizaTotais();
+    // Opens itens (the items query) with the order's freight, discount and addition; false
+    // when the order has no items, and then it has no totals.
+    bool abreTotais(erp::Query& itens);
     void edtDescontoExit(QObject* Sender);
     void edtAcrescimoExit(QObject* Sender);
     void cmbTipoDescontoExit(QObject* Sender);
@@ -236,9 +239,16 @@ public:
     erp::Query& ordem() const;
     // The browser that owns this editor (its company box is the selected company).
     TF_OrdemCompraDireta* browser() const { return browser_; }
+    // Inside an item's save or deletion: the order's total that its items now give is written
+    // in that same transaction, so that no moment stores one without the other.
+    void gravaTotalNaTransacao();
+    // After that transaction: the order row's change confirmed, or kept for its next save.
+    void totalNaTransacaoEncerrado(bool gravado);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The installments generated while the order's save stores its new total.
+    void gravaNaMesmaTransacao() override;
 
 private:
     void montaBarraFerramentas();
@@ -266,6 +276,9 @@ private:
     // one the order's new total is stored with the items.
     void acaoItem(const std::function<void()>& acao);
     void gravaTotal();
+    // The database block that writes the installments of the order row's condition and total.
+    void executaGeracaoParcelas();
+    bool geraParcelasAoGravar_ = false;
     // Refuses a material that another item of the order already holds.
     void verificaMaterialRepetido(erp::Query& item);
     void verificaRastreabilidade(erp::Query& item);

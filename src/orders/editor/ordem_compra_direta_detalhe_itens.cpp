@@ -21,29 +21,59 @@ double valor(const erp::Query& q, const char* campo)
 
 }  // namespace
 
-void TF_OrdemCompraDiretaDetalhe::AtualizaTotais()
+bool TF_OrdemCompraDiretaDetalhe::abreTotais(erp::Query& itens)
 {
-    erp::Query& q = ordem();
+    const erp::Query& q = ordem();
     const double ano = valor(q, "ANO_ORDEM_COMPRA");
     const double numero = valor(q, "NUMERO_ORDEM_COMPRA");
     const double frete = valor(q, "FRETE");
-    orders::abreItemCompra(*Q_ItemCompra, ano, numero, frete, 0, 0);
-    // Without items there are no totals, and the order keeps the total it has.
-    if (Q_ItemCompra->isEmpty())
-        return;
+    orders::abreItemCompra(itens, ano, numero, frete, 0, 0);
+    if (itens.isEmpty())
+        return false;
 
-    const double base = valor(*Q_ItemCompra, "VALOR_TOTAL_ITEM");
+    const double base = valor(itens, "VALOR_TOTAL_ITEM");
     orders::DescontosOrdem descontos;
     descontos.desconto = valor(q, "DESCONTO");
     descontos.tipoDesconto = q.fieldByName(QStringLiteral("TIPO_DESCONTO")).asString();
     descontos.desconto2 = valor(q, "DESCONTO2");
     descontos.acrescimos = valor(q, "ACRESCIMOS");
     descontos.tipoAcrescimo = q.fieldByName(QStringLiteral("TIPO_ACRESCIMO")).asString();
-    orders::abreItemCompra(*Q_ItemCompra, ano, numero, frete, orders::valorDesconto(base, descontos),
+    orders::abreItemCompra(itens, ano, numero, frete, orders::valorDesconto(base, descontos),
                            orders::valorAcrescimo(base, descontos));
+    return true;
+}
 
+void TF_OrdemCompraDiretaDetalhe::AtualizaTotais()
+{
+    erp::Query& q = ordem();
+    // Without items there are no totals, and the order keeps the total it has.
+    if (!abreTotais(*Q_ItemCompra))
+        return;
     if (permiteAlteracao && erp::isEditing(q.state()))
         q.fieldByName(QStringLiteral("VALOR_TOTAL")).setAsFloat(valor(*Q_ItemCompra, "TOTAL_GERAL"));
+}
+
+void TF_OrdemCompraDiretaDetalhe::gravaTotalNaTransacao()
+{
+    erp::Query& q = ordem();
+    if (!permiteAlteracao || !erp::isEditing(q.state()))
+        return;
+    // A query of its own: the items' query is the item editor's, in the middle of its save.
+    erp::Query itens(q.connection());
+    orders::configuraItemCompra(itens);
+    if (abreTotais(itens))
+        q.fieldByName(QStringLiteral("VALOR_TOTAL")).setAsFloat(valor(itens, "TOTAL_GERAL"));
+    q.post();
+    q.applyUpdates();
+}
+
+void TF_OrdemCompraDiretaDetalhe::totalNaTransacaoEncerrado(bool gravado)
+{
+    erp::Query& q = ordem();
+    if (gravado && !erp::isEditing(q.state()))
+        q.commitUpdates();
+    if (permiteAlteracao && !erp::isEditing(q.state()))
+        Altera();
 }
 
 void TF_OrdemCompraDiretaDetalhe::edtDescontoExit(QObject*)

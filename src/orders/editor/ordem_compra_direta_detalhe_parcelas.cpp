@@ -66,46 +66,68 @@ void TF_OrdemCompraDiretaDetalhe::GeraParcelas()
 {
     erp::Query& q = ordem();
     recusaCondicaoAcimaDeCemPorCento();
-    if (erp::isEditing(q.state())) {
-        const erp::Variant id = q.fieldByName(QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA")).value();
-        const bool listada = !id.isNullOrEmpty()
-                             && Q_ListaCondicaoPagamento->locate(QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"), {id});
-        q.fieldByName(QStringLiteral("DESCONTO2"))
-            .setAsFloat(listada ? Q_ListaCondicaoPagamento->fieldByName(QStringLiteral("DESCONTO")).asFloat() : 0);
-        // The condition's discount changes the total: the installments must add up to the new one.
-        AtualizaTotais();
-        gravaOrdem();
-    }
     const erp::Field& previsao = q.fieldByName(QStringLiteral("PREVISAO_ENTREGA"));
-    if (previsao.isNull() || previsao.asDateTime().days <= 0) {
-        erp::messageDlg(QStringLiteral("ATENÇÃO! É necessário informar o Prazo de Entrega na aba Entrega antes de "
-                                       "Gerar as Parcelas Pagamento. Por favor verifique."),
-                        erp::MsgKind::Error, erp::MsgButtons::Ok);
-        erp::abortAction();
-    }
+    const bool semPrevisao = previsao.isNull() || previsao.asDateTime().days <= 0;
+    bool gerada = false;
     try {
-        erp::Query bloco(q.connection());
-        bloco.setObjectName(QStringLiteral("Q_GeraParcelasPagamento"));
-        bloco.setSql(orders::sqlGeraParcelasPagamento());
-        auto numero = [&](const char* nome, const char* campo) {
-            erp::Param& p = bloco.paramByName(QString::fromLatin1(nome));
-            p.setDataType(erp::ParamType::Float);
-            p.setValue(q.fieldByName(QString::fromLatin1(campo)).value());
-        };
-        numero("ID_CONDICAO_PAGAMENTO_COMPRA", "ID_CONDICAO_PAGAMENTO_COMPRA");
-        numero("CODIGO_EMPRESA", "CODIGO_EMPRESA");
-        numero("VALOR_TOTAL", "VALOR_TOTAL");
-        numero("ANO_ORDEM_COMPRA", "ANO_ORDEM_COMPRA");
-        numero("NUMERO_ORDEM_COMPRA", "NUMERO_ORDEM_COMPRA");
-        erp::Param& data = bloco.paramByName(QStringLiteral("PREVISAO_ENTREGA"));
-        data.setDataType(erp::ParamType::DateTime);
-        data.setValue(previsao.value());
-        bloco.execute();
+        if (erp::isEditing(q.state())) {
+            const erp::Variant id = q.fieldByName(QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA")).value();
+            const bool listada = !id.isNullOrEmpty()
+                                 && Q_ListaCondicaoPagamento->locate(QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"), {id});
+            q.fieldByName(QStringLiteral("DESCONTO2"))
+                .setAsFloat(listada ? Q_ListaCondicaoPagamento->fieldByName(QStringLiteral("DESCONTO")).asFloat() : 0);
+            // The condition's discount changes the total: the installments must add up to the
+            // new one, and are stored in the same transaction as it.
+            AtualizaTotais();
+            geraParcelasAoGravar_ = !semPrevisao;
+            const struct Fim {
+                bool& flag;
+                ~Fim() { flag = false; }
+            } fim{geraParcelasAoGravar_};
+            gravaOrdem();
+            gerada = !semPrevisao;
+        }
+        if (semPrevisao) {
+            erp::messageDlg(QStringLiteral("ATENÇÃO! É necessário informar o Prazo de Entrega na aba Entrega antes de "
+                                           "Gerar as Parcelas Pagamento. Por favor verifique."),
+                            erp::MsgKind::Error, erp::MsgButtons::Ok);
+            erp::abortAction();
+        }
+        if (!gerada)
+            executaGeracaoParcelas();
     } catch (...) {
         reabreParcelas();
         throw;
     }
     reabreParcelas();
+}
+
+void TF_OrdemCompraDiretaDetalhe::gravaNaMesmaTransacao()
+{
+    if (geraParcelasAoGravar_)
+        executaGeracaoParcelas();
+}
+
+void TF_OrdemCompraDiretaDetalhe::executaGeracaoParcelas()
+{
+    const erp::Query& q = ordem();
+    erp::Query bloco(q.connection());
+    bloco.setObjectName(QStringLiteral("Q_GeraParcelasPagamento"));
+    bloco.setSql(orders::sqlGeraParcelasPagamento());
+    auto numero = [&](const char* nome, const char* campo) {
+        erp::Param& p = bloco.paramByName(QString::fromLatin1(nome));
+        p.setDataType(erp::ParamType::Float);
+        p.setValue(q.fieldByName(QString::fromLatin1(campo)).value());
+    };
+    numero("ID_CONDICAO_PAGAMENTO_COMPRA", "ID_CONDICAO_PAGAMENTO_COMPRA");
+    numero("CODIGO_EMPRESA", "CODIGO_EMPRESA");
+    numero("VALOR_TOTAL", "VALOR_TOTAL");
+    numero("ANO_ORDEM_COMPRA", "ANO_ORDEM_COMPRA");
+    numero("NUMERO_ORDEM_COMPRA", "NUMERO_ORDEM_COMPRA");
+    erp::Param& data = bloco.paramByName(QStringLiteral("PREVISAO_ENTREGA"));
+    data.setDataType(erp::ParamType::DateTime);
+    data.setValue(q.fieldByName(QStringLiteral("PREVISAO_ENTREGA")).value());
+    bloco.execute();
 }
 
 void TF_OrdemCompraDiretaDetalhe::recusaCondicaoAcimaDeCemPorCento()

@@ -7,13 +7,24 @@
 namespace erp::erpdb {
 namespace {
 
+// What the buyer reads: a lock held too long by another workstation is said in his words, with
+// the database's own text after it for whoever supports him.
+QString mensagemAoUsuario(const EngineError& e)
+{
+    if (e.code() == QLatin1String("ORA-00054") || e.code() == QLatin1String("ORA-00060"))
+        return QStringLiteral("O banco de dados está ocupado com a gravação de outra estação e não liberou a tempo; "
+                              "nada foi gravado. Tente de novo em instantes.\n(%1)")
+            .arg(e.message());
+    return e.message();
+}
+
 // Every failure leaves the driver as the data layer's DatabaseError, code and text kept.
 [[noreturn]] void rethrowAsDatabaseError()
 {
     try {
         throw;
     } catch (const EngineError& e) {
-        throw DatabaseError(e.code(), e.message(), e.message());
+        throw DatabaseError(e.code(), e.message(), mensagemAoUsuario(e));
     } catch (const DatabaseError&) {
         throw;
     } catch (const Error& e) {

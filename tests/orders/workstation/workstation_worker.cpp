@@ -14,25 +14,20 @@
 #include "orders/editor/ordem_compra_direta_detalhe.h"
 #include "platform/data/query.h"
 #include "platform/widgets/data_grid.h"
-#include "platform/widgets/dialog_service.h"
 #include "platform/widgets/grid_model.h"
-#include "platform/widgets/modal_service.h"
+#include "workstation_support.h"
 
 #include <QApplication>
 #include <QToolButton>
-#include <cstdio>
-#include <exception>
-#include <functional>
 #include <iostream>
 #include <string>
 
+namespace erp::test {
 namespace {
 
-void diz(const QString& linha)
-{
-    std::printf("%s\n", linha.toUtf8().constData());
-    std::fflush(stdout);
-}
+using workstation::Caixas;
+using workstation::diz;
+using workstation::Janelas;
 
 // Ready: waits for the line that starts every workstation at once.
 void prontoEspera()
@@ -41,46 +36,6 @@ void prontoEspera()
     std::string linha;
     std::getline(std::cin, linha);
 }
-
-// The buyer answers Yes to every question and reads every box.
-class Caixas final : public erp::DialogService {
-public:
-    erp::MsgResult show(const erp::MessageRequest& r) override
-    {
-        QString texto = r.text;
-        diz(QStringLiteral("caixa: ") + texto.replace(u'\n', QStringLiteral(" | ")));
-        return r.buttons == erp::MsgButtons::YesNo ? erp::MsgResult::Yes : erp::MsgResult::Ok;
-    }
-
-private:
-    erp::ScopedDialogService scope_{*this};
-};
-
-// Runs the action's script on the window of its class; any other window closes at once.
-class Janelas final : public erp::ModalService {
-public:
-    Janelas(QString classe, std::function<void(QDialog&)> script) : classe_(std::move(classe)), script_(std::move(script)) {}
-    int showModal(QDialog& w) override
-    {
-        const QString classe = QString::fromLatin1(w.metaObject()->className());
-        w.setResult(QDialog::Rejected);
-        w.show();
-        QApplication::processEvents();
-        if (classe == classe_)
-            script_(w);
-        else
-            diz(QStringLiteral("janela: ") + classe);
-        QApplication::processEvents();
-        if (w.isVisible())
-            w.close();
-        return w.result();
-    }
-
-private:
-    QString classe_;
-    std::function<void(QDialog&)> script_;
-    erp::ScopedModalService scope_{*this};
-};
 
 bool localiza(TF_OrdemCompraDireta& browser, double numero)
 {
@@ -139,19 +94,9 @@ int trabalha(const QStringList& args)
 }
 
 }  // namespace
+}  // namespace erp::test
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 5) {
-        std::fprintf(stderr, "usage: workstation_worker LOCATION USER ACTION NUMBER [TEXT]\n");
-        return 2;
-    }
-    try {
-        return trabalha(args);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+    return erp::test::workstation::executa(argc, argv, 5, "workstation_worker LOCATION USER ACTION NUMBER [TEXT]", erp::test::trabalha);
 }

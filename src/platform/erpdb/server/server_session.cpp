@@ -3,6 +3,7 @@
 #include "server_ddl.h"
 #include "platform/core/datetime.h"
 #include "platform/erpdb/block.h"
+#include "platform/erpdb/settings.h"
 #include "platform/erpdb/sql/parser.h"
 
 #include <QDateTime>
@@ -223,6 +224,9 @@ ServerSession::ServerSession(PgConnection connection, QString url_, QString user
     exec(conn_.get(),
          "SET datestyle TO ISO, YMD; SET search_path TO erpdb, public; SET intervalstyle TO postgres;"
          " SET plan_cache_mode TO force_custom_plan; SET jit TO off");
+    // A row another workstation holds is waited for as long as the embedded engine waits for its
+    // file lock, then refused as busy; never forever.
+    exec(conn_.get(), QByteArray("SET lock_timeout TO ") + QByteArray::number(engineSettings().busyTimeoutMs));
 }
 
 ServerSession::~ServerSession()
