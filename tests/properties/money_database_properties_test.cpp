@@ -1,8 +1,10 @@
 // Properties of the money where the database computes it, on either engine: the installments
 // the order editor's block generates and the cost distribution the ERP's routine writes add up
-// exactly to the amount they split, for any split of up to 12 rows.
+// exactly to the amount they split, for any split of up to 12 rows; the order total summed over
+// the stored items is exact to the cent.
 
 #include "orders/model/editor_statements.h"
+#include "orders/model/order_statements.h"
 #include "platform/erpdb/schema/fixture/erp_fixture.h"
 #include "platform/erpdb/session.h"
 #include "property_support.h"
@@ -125,6 +127,49 @@ TEST_F(MoneyDatabaseProperties, AnItemsCostDistributionAddsUpExactlyToTheItemsVa
         if (!addsUp(total, p, valores)) {
             ++failures;
             ADD_FAILURE() << describe(total, p, texts(valores));
+        }
+    }
+}
+
+// The order total the editor reads from the items' statement (its sums over the stored items,
+// the freight, the discount and the addition it binds) is the exact sum to the cent, for up to 30
+// items of any size: the database's own arithmetic never drifts a cent.
+TEST_F(MoneyDatabaseProperties, TheOrdersTotalOverItsStoredItemsIsTheExactSum)
+{
+    Generator g(seed() + 12);
+    const QString itens = orders::sqlItemCompra().join(u'\n');
+    const int n = cases(60);
+    int failures = 0;
+    for (int k = 0; k < n && failures < 5; ++k) {
+        const int quantos = int(g.between(1, 30));
+        std::vector<erpdb::testing::ItemRow> linhas;
+        Exact esperado = 0;
+        for (int i = 0; i < quantos; ++i) {
+            const std::int64_t valor = g.amount(g.chance(50) ? 10'000'000 : 100'000'000'000);
+            const std::int64_t ipi = g.chance(50) ? g.amount(valor / 5 + 1) : 0;
+            const std::int64_t st = g.chance(30) ? g.amount(valor / 10 + 1) : 0;
+            linhas.push_back({.quantidade = 1, .valorUnitario = asDouble(valor, 2), .valorIpi = asDouble(ipi, 2),
+                              .valorIcmsSt = asDouble(st, 2)});
+            esperado += Exact(valor) + ipi + st;
+        }
+        const std::int64_t frete = g.chance(50) ? g.amount(1'000'000) : 0;
+        const std::int64_t desconto = g.chance(50) ? g.amount(std::int64_t(esperado / 10)) : 0;
+        const std::int64_t acrescimo = g.chance(50) ? g.amount(1'000'000) : 0;
+        esperado += Exact(frete) - desconto + acrescimo;
+        const OrderKey o = fx.order({.items = linhas});
+        const auto rows = fx.admin().query(
+            itens, {{QStringLiteral("VALOR_FRETE"), Variant(asDouble(frete, 2))},
+                    {QStringLiteral("DESCONTO_COMERCIAL"), Variant(asDouble(desconto, 2))},
+                    {QStringLiteral("ACRESCIMO_COMERCIAL"), Variant(asDouble(acrescimo, 2))},
+                    {QStringLiteral("ANO_ORDEM_COMPRA"), Variant(double(o.ano))},
+                    {QStringLiteral("NUMERO_ORDEM_COMPRA"), Variant(double(o.numero))}});
+        const Variant lido = rows.rows.empty() ? Variant() : rows.rows.front().at(rows.columnIndex(QStringLiteral("TOTAL_GERAL")));
+        const QString total = lido.toString();
+        if (int(rows.rows.size()) != quantos || Exact(cents(lido.toDouble())) != esperado) {
+            ++failures;
+            ADD_FAILURE() << quantos << " items, freight " << text(frete, 2) << ", discount " << text(desconto, 2)
+                          << ", addition " << text(acrescimo, 2) << ": total " << total.toStdString() << ", exact "
+                          << text(std::int64_t(esperado), 2) << " (seed " << seed() << ")";
         }
     }
 }
