@@ -1,6 +1,6 @@
 // A workstation killed (SIGKILL) at a random moment while it repeats one operation on the
-// module's windows: saving a new order with items, adding and removing an item, generating the
-// installments, closing and reopening, sending by e-mail. After every kill the database opens,
+// module's windows: saving a new order with items, adding and removing an item (of stock, or of
+// direct application with its cost distribution), generating the installments, closing and reopening, sending by e-mail. After every kill the database opens,
 // its integrity check passes and the orders' invariants hold: nothing committed is lost and
 // nothing is half-written.
 //
@@ -54,6 +54,16 @@ protected:
             const int b = fx.paymentCondition({{28, 100}}, 5);
             return {fx.order({.items = {{.quantidade = 3, .valorUnitario = 33.37}}}).numero,
                     {QString::number(a), QString::number(b)}};
+        }
+        if (operacao == QLatin1String("distribuicao")) {
+            std::vector<std::tuple<std::int64_t, int, double>> partes;
+            for (int conta = 0; conta < 3; ++conta) {
+                fx.account(3101001 + conta);
+                partes.emplace_back(3101001 + conta, 0, 33.3333);
+            }
+            const int tabela = fx.distributionTable(partes);
+            const int direta = fx.category({.aplicacao = QStringLiteral("D")});
+            return {fx.order({.categoria = direta}).numero, {material(), QString::number(tabela)}};
         }
         if (operacao == QLatin1String("fecha"))
             return {ordem(Situation::Pendente).numero, {material()}};
@@ -144,7 +154,8 @@ TEST_P(KillTest, AfterEveryKillNothingIsLostOrHalfWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Operacoes, KillTest,
-                         ::testing::Values(Operacao{"nova"}, Operacao{"item"}, Operacao{"parcelas"}, Operacao{"fecha"},
+                         ::testing::Values(Operacao{"nova"}, Operacao{"item"}, Operacao{"parcelas"},
+                                           Operacao{"distribuicao"}, Operacao{"fecha"},
                                            Operacao{"envia"}),
                          [](const auto& info) { return std::string(info.param.nome); });
 

@@ -6,13 +6,15 @@
 //   OPERATION: nova (a new order with an item of each MATERIAL, saved), item (the order NUMBER
 //   gets an item of the first MATERIAL, or loses it when it has one), parcelas (the order NUMBER
 //   changes between the payment conditions whose keys come as MATERIAL, generating its
-//   installments, saved), fecha (the order NUMBER closed when open, reopened when closed),
+//   installments, saved), distribuicao (as item, a direct-application item whose cost
+//   distribution comes from the ratio table whose key is the second MATERIAL), fecha (the order NUMBER closed when open, reopened when closed),
 //   envia (the first of the approved orders from NUMBER on that is not sent, ticked and sent by
 //   e-mail). The user's password comes in ERP_PASSWORD, the role's in the module's setting.
 
 #include "framework/lookup/lookup_dialogs.h"
 #include "module/global_library.h"
 #include "orders/browser/ordem_compra_direta.h"
+#include "orders/details/item_distribuicao.h"
 #include "orders/details/ordem_compra_direta_detalhe_item.h"
 #include "orders/dispatch/ordem_compra_direta_enviar.h"
 #include "orders/editor/ordem_compra_direta_detalhe.h"
@@ -88,6 +90,27 @@ public:
         });
     }
 
+    void distribuicao()
+    {
+        emOrdem([this](Editor& e) {
+            const QString material = chaves_.value(0);
+            if (e.Q_ItemCompra->locate(QStringLiteral("CODIGO_MATERIAL"), {Variant(material.toDouble())})) {
+                e.B_Exclui->click();
+                return;
+            }
+            janelas_.on(kItem, [&material, this](QDialog& w) {
+                auto& i = static_cast<Item&>(w);
+                digita(*i.edtMaterial, material);
+                digita(*i.edtQuantidade, QStringLiteral("7"));
+                digita(*i.edtValorUnitario, QStringLiteral("14,29"));
+                digita(*i.secaoDistribuicao->edtTabelaDistribuicao, chaves_.value(1));
+                i.secaoDistribuicao->btnGerarDistribuicao->click();
+                i.B_Grava->click();
+            });
+            e.B_Adiciona->click();
+        });
+    }
+
     void parcelas()
     {
         emOrdem([this](Editor& e) {
@@ -160,6 +183,7 @@ int trabalha(const QStringList& args)
     const std::map<QString, void (Estacao::*)()> operacoes = {{QStringLiteral("nova"), &Estacao::nova},
                                                               {QStringLiteral("item"), &Estacao::item},
                                                               {QStringLiteral("parcelas"), &Estacao::parcelas},
+                                                              {QStringLiteral("distribuicao"), &Estacao::distribuicao},
                                                               {QStringLiteral("fecha"), &Estacao::fecha},
                                                               {QStringLiteral("envia"), &Estacao::envia}};
     const auto acao = operacoes.find(operacao);
