@@ -55,7 +55,8 @@ QStringList mailboxes(GMimeMessage* message, GMimeAddressType type)
     for (int k = 0; k < internet_address_list_length(list); ++k) {
         InternetAddress* address = internet_address_list_get_address(list, k);
         require(INTERNET_ADDRESS_IS_MAILBOX(address), "a recipient is a mailbox");
-        out << utf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)));
+        // The address as it travels: GMime shows an IDN domain's "xn--" labels decoded.
+        out << utf8(internet_address_mailbox_get_idn_addr(INTERNET_ADDRESS_MAILBOX(address)));
     }
     return out;
 }

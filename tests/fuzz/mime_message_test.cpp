@@ -26,6 +26,8 @@ const WriterCase kCases[] = {
     {"a long subject GMime would write as padded words",
      QStringLiteral("Cotação %1 e mais texto").arg(QString(40, QChar(0xFFFD))), QStringLiteral("a.pdf"),
      QStringLiteral("Cotação %1 e mais texto").arg(QString(40, QChar(0xFFFD)))},
+    {"an encoded word's look-alike in the attachment's name", QStringLiteral("Ordem"), QStringLiteral("  =?utf-8?q?n=C3=A2o?= .pdf"),
+     QStringLiteral("Ordem")},
     {"a line break in the attachment's name", QStringLiteral("Ordem"), QStringLiteral("a\nBcc: evil@x\n.pdf"), QStringLiteral("Ordem")},
 };
 

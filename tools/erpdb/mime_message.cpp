@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace erp::erpdb::tool {
 namespace {
 
@@ -79,11 +81,38 @@ void setSubject(GMimeMessage* message, const QString& subject)
     g_mime_header_set_raw_value(header, encodedWords(line).constData());
 }
 
+// A header's value with one parameter in RFC 2231 form (UTF-8, percent-encoded, in sections of
+// up to 60 columns): GMime quotes a plain ASCII name as it is, and readers, GMime's among them,
+// decode what looks like an encoded word inside the quotes.
+QByteArray withEncodedParameter(const QByteArray& value, const QByteArray& parameter, const QString& text)
+{
+    const QByteArray encoded = text.toUtf8().toPercentEncoding("!#$&+^`|");
+    QByteArray raw = " " + value;
+    qsizetype at = 0;
+    for (int section = 0; at < encoded.size() || section == 0; ++section) {
+        qsizetype end = std::min(at + 60, encoded.size());
+        if (end < encoded.size() && encoded.lastIndexOf('%', end - 1) >= end - 2)
+            end = encoded.lastIndexOf('%', end - 1);
+        raw += ";\n\t" + parameter + '*' + QByteArray::number(section) + "*=" + (section == 0 ? "utf-8''" : "")
+               + encoded.mid(at, end - at);
+        at = end;
+    }
+    return raw + '\n';
+}
+
 GPtr<GMimePart> attachmentPart(const MailAttachment& attachment)
 {
     const bool pdf = attachment.name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
     GPtr<GMimePart> part(g_mime_part_new_with_type("application", pdf ? "pdf" : "octet-stream"));
-    g_mime_part_set_filename(part.get(), mailHeaderText(attachment.name).toUtf8().constData());
+    const QString name = mailHeaderText(attachment.name);
+    g_mime_part_set_filename(part.get(), name.toUtf8().constData());
+    if (!isPlainAscii(name)) {
+        GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(part.get()));
+        g_mime_header_set_raw_value(g_mime_header_list_get_header(headers, "Content-Type"),
+                                    withEncodedParameter(pdf ? "application/pdf" : "application/octet-stream", "name", name).constData());
+        g_mime_header_set_raw_value(g_mime_header_list_get_header(headers, "Content-Disposition"),
+                                    withEncodedParameter("attachment", "filename", name).constData());
+    }
     GPtr<GMimeStream> data(g_mime_stream_mem_new_with_buffer(attachment.data.constData(), std::size_t(attachment.data.size())));
     GPtr<GMimeDataWrapper> content(g_mime_data_wrapper_new_with_stream(data.get(), GMIME_CONTENT_ENCODING_DEFAULT));
     g_mime_part_set_content(part.get(), content.get());

@@ -10,7 +10,8 @@
 //   spaces, and blanks at either end are dropped; the rest reads back as it was given, even
 //   text that looks like an encoded word (a subject that is not plain ASCII is written as
 //   "Q" encoded words);
-// - an attachment's name is a header's text too: its control characters become spaces;
+// - an attachment's name is a header's text too: its control characters become spaces (a name
+//   that is not plain ASCII is written in RFC 2231 form);
 // - the body's line breaks become LF, as every mail client writes them;
 // - attachment contents are kept as they are.
 
