@@ -48,6 +48,21 @@ void requireRawHeaders(const QByteArray& eml, const QSet<QByteArray>& allowed)
     }
 }
 
+// The mailbox an address names: the domain in any letter case is the same domain.
+QString mailbox(const QString& address)
+{
+    const qsizetype at = address.lastIndexOf(u'@');
+    return at < 0 ? address : address.left(at) + address.mid(at).toLower();
+}
+
+QStringList mailboxes(const QStringList& addresses)
+{
+    QStringList out;
+    for (const QString& address : addresses)
+        out << mailbox(address);
+    return out;
+}
+
 QStringList mailboxes(GMimeMessage* message, GMimeAddressType type)
 {
     QStringList out;
@@ -55,8 +70,9 @@ QStringList mailboxes(GMimeMessage* message, GMimeAddressType type)
     for (int k = 0; k < internet_address_list_length(list); ++k) {
         InternetAddress* address = internet_address_list_get_address(list, k);
         require(INTERNET_ADDRESS_IS_MAILBOX(address), "a recipient is a mailbox");
-        // The address as it travels: GMime shows an IDN domain's "xn--" labels decoded.
-        out << utf8(internet_address_mailbox_get_idn_addr(INTERNET_ADDRESS_MAILBOX(address)));
+        // The address as it travels: GMime shows an IDN domain's "xn--" labels decoded, and
+        // lower-cases such a domain.
+        out << mailbox(utf8(internet_address_mailbox_get_idn_addr(INTERNET_ADDRESS_MAILBOX(address))));
     }
     return out;
 }
@@ -104,7 +120,7 @@ int mimeMessage(const std::uint8_t* data, std::size_t size)
     requireHeaders(GMIME_OBJECT(message.get()), messageHeaders, "the message has the writer's headers only");
 
     require(mailboxes(message.get(), GMIME_ADDRESS_TYPE_FROM) == QStringList{kFrom}, "the sender reads back");
-    require(mailboxes(message.get(), GMIME_ADDRESS_TYPE_TO) == erpdb::tool::mailAddresses(mail.to), "the recipients read back");
+    require(mailboxes(message.get(), GMIME_ADDRESS_TYPE_TO) == mailboxes(erpdb::tool::mailAddresses(mail.to)), "the recipients read back");
     require(utf8(g_mime_message_get_subject(message.get())) == erpdb::tool::mailSubjectLine(mail.subject), "the subject reads back");
 
     GMimeObject* top = g_mime_message_get_mime_part(message.get());

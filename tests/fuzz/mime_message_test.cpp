@@ -49,7 +49,7 @@ TEST(MimeMessageWriter, HostileTextsStayInTheirPlace)
     }
 }
 
-TEST(MimeMessageWriter, RefusesAnAddressThatIsNoPlainAddrSpec)
+TEST(MimeMessageWriter, RefusesAnAddressThatIsNoPlainSmtpAddress)
 {
     const struct {
         QString to;
@@ -61,6 +61,9 @@ TEST(MimeMessageWriter, RefusesAnAddressThatIsNoPlainAddrSpec)
         {QStringLiteral("a@b.c (x)"), true},
         {QStringLiteral("semarroba"), true},
         {QStringLiteral("a@@b.c"), true},
+        {QStringLiteral("a@fornecedor.xn-.xn--com.br"), true},
+        {QStringLiteral("a@b+c.com"), true},
+        {QStringLiteral("a@-b.com"), true},
         {QStringLiteral("vendas@fornecedor.com.br; compras+oc@x.com.br ,, "), false},
         {QStringLiteral("o'brien@x.ie"), false},
     };

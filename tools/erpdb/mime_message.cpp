@@ -12,8 +12,10 @@ namespace {
 
 void requirePlainAddress(const QString& address)
 {
-    static const QString dotAtom = QStringLiteral("[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*");
-    static const QRegularExpression addrSpec(QRegularExpression::anchoredPattern(dotAtom + u'@' + dotAtom));
+    static const QString dotString = QStringLiteral("[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*");
+    static const QString label = QStringLiteral("[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?");
+    static const QString domain = label + QStringLiteral("(\\.") + label + QStringLiteral(")*");
+    static const QRegularExpression addrSpec(QRegularExpression::anchoredPattern(dotString + u'@' + domain));
     if (!addrSpec.match(address).hasMatch())
         throw Error(QStringLiteral("not a plain e-mail address: \"%1\"").arg(mailHeaderText(address)));
 }

@@ -3,9 +3,10 @@
 // one base64 part per attachment, headers encoded as RFC 2047 and RFC 2231 say.
 //
 // Whatever the texts hold, the message keeps the shape above, and each text reads back from it:
-// - an address must be a plain addr-spec (dot-atoms around one '@', RFC 5322 without quoted
-//   local parts or domain literals); anything else is refused with Error, since a mail client
-//   would read it as something else (another recipient, a header, nothing at all);
+// - an address must be a plain one as SMTP sends it (RFC 5321: a dot-string, '@', a domain of
+//   letter-digit-hyphen labels; no quoted local parts or domain literals); anything else is
+//   refused with Error, since a mail client would read it as something else (another
+//   recipient, a header, another domain, nothing at all);
 // - a header holds one line: control characters in the subject (line breaks among them) become
 //   spaces, and blanks at either end are dropped; the rest reads back as it was given, even
 //   text that looks like an encoded word (a subject that is not plain ASCII is written as
