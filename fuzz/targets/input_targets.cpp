@@ -1,11 +1,11 @@
 #include "input_targets.h"
+#include "target_support.h"
 
 #include "framework/lookup/lookup_statement.h"
 #include "framework/lookup/num_edit_text.h"
 #include "module/connection_block.h"
 #include "module/deployment_settings.h"
 #include "orders/details/dados_bancarios_conferencia.h"
-#include "platform/core/errors.h"
 #include "platform/core/rounding.h"
 
 #include <QByteArray>
@@ -13,41 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace erp::fuzz {
-
-namespace {
-
-[[noreturn]] void broken(const char* property)
-{
-    std::fprintf(stderr, "fuzz: property broken: %s\n", property);
-    std::abort();
-}
-
-void require(bool holds, const char* property)
-{
-    if (!holds)
-        broken(property);
-}
-
-QString textOf(const std::uint8_t* data, std::size_t size)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-}
-
-// Runs an action that may refuse its input with the module's Error, and nothing else.
-template <typename Action>
-void refusedOrDone(Action&& action)
-{
-    try {
-        action();
-    } catch (const Error&) {
-    }
-}
-
-}  // namespace
 
 int connectionBlock(const std::uint8_t* data, std::size_t size)
 {

@@ -73,7 +73,7 @@ TEST_P(FuzzSmokeTest, AnyInputIsHandledAndKeepsItsProperty)
 
 const FuzzCase kTargets[] = {
     {"connection_block", connectionBlock}, {"settings_file", settingsFile}, {"lookup_search", lookupSearch},
-    {"num_edit_text", numEditText},         {"bank_fields", bankFields},
+    {"num_edit_text", numEditText},         {"bank_fields", bankFields},       {"mime_message", mimeMessage},
 };
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzSmokeTest, ::testing::ValuesIn(kTargets),
