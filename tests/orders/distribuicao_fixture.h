@@ -54,13 +54,15 @@ public:
     bool permiteAlteracao() const override { return permite; }
     int empresaOrdem() const override { return empresa; }
     int empresaSelecionada() const override { return empresa; }
-    void gravaItem() override
+    void gravaItem(const std::function<void()>& junto = {}) override
     {
         Connection& c = *item.connection();
         c.startTransaction();
         try {
             item.post();
             item.applyUpdates();
+            if (junto)
+                junto();
             c.commit();
         } catch (...) {
             c.rollback();

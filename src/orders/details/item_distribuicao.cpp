@@ -220,10 +220,12 @@ void TItemDistribuicao::AtualizaTotalDistribuicao()
     Q_TotalDistrib->open();
 }
 
-void TItemDistribuicao::gravaItemSeEditando()
+void TItemDistribuicao::gravaItemSeEditando(const std::function<void()>& junto)
 {
     if (erp::isEditing(host_.itemCompra().state()))
-        host_.gravaItem();
+        host_.gravaItem(junto);
+    else if (junto)
+        junto();
 }
 
 void TItemDistribuicao::B_AdicionaClick(QObject*)

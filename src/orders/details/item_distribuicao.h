@@ -114,7 +114,9 @@ private:
     TF_OrdemCompraDiretaDetalheItemDistribuicao& dialogo();
     // Stores the item row first when it is being edited or inserted, so that it exists in the
     // database before its shares.
-    void gravaItemSeEditando();
+    // Stores the item row while it is being edited; junto runs in the same transaction (or
+    // alone, when the row is stored already).
+    void gravaItemSeEditando(const std::function<void()>& junto = {});
     double idItem() const;
     // The account rules (and the unified-chart and approval-limit checks) of Q_DistribBeforePost.
     void verificaContaDaLinha(erp::Query& linha);

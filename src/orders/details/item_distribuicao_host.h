@@ -3,6 +3,8 @@
 // distributes, the application type chosen, whether the order may change, the two companies,
 // and a way to store the item before its shares.
 
+#include <functional>
+
 namespace erp {
 class Query;
 }
@@ -23,6 +25,7 @@ public:
     // The company selected in the order browser (its qryEmpresa).
     virtual int empresaSelecionada() const = 0;
     // Stores the item row (post, apply and commit: the editor base's Grava) and puts it back
-    // into edit (Altera). Called only while the row is being edited or inserted.
-    virtual void gravaItem() = 0;
+    // into edit (Altera); junto, when given, runs in the same transaction after the row, so that
+    // both are stored or neither. Called only while the row is being edited or inserted.
+    virtual void gravaItem(const std::function<void()>& junto = {}) = 0;
 };

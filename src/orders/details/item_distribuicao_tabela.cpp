@@ -60,20 +60,24 @@ void TItemDistribuicao::edtTabelaDistribuicaoExit(QObject*)
 
 void TItemDistribuicao::btnGerarDistribuicaoClick(QObject*)
 {
-    gravaItemSeEditando();
     const QString texto = edtTabelaDistribuicao->text().trimmed();
-    if (texto.isEmpty())
+    if (texto.isEmpty()
+        || erp::messageDlg(QStringLiteral("Deseja incluir a Distribuição Financeira com base na Tabela ")
+                               + txtTabelaDistribuicao->text() + QLatin1Char('?'),
+                           erp::MsgKind::Confirmation, erp::MsgButtons::YesNo)
+               != erp::MsgResult::Yes) {
+        gravaItemSeEditando();
         return;
-    if (erp::messageDlg(QStringLiteral("Deseja incluir a Distribuição Financeira com base na Tabela ")
-                            + txtTabelaDistribuicao->text() + QLatin1Char('?'),
-                        erp::MsgKind::Confirmation, erp::MsgButtons::YesNo)
-        != erp::MsgResult::Yes)
-        return;
-    erp::Query bloco(&erp::mainConnection());
-    bloco.setSql(sqlGeraDistribuicao());
-    bloco.paramByName(QStringLiteral("p_id_tabela_rateio")).setAsFloat(erp::strToFloat(texto));
-    bloco.paramByName(QStringLiteral("p_id_item_compra")).setAsFloat(idItem());
-    bloco.execute();
+    }
+    // The item and the shares it is split in are stored together: a direct-application item is
+    // never stored without its distribution.
+    gravaItemSeEditando([&] {
+        erp::Query bloco(&erp::mainConnection());
+        bloco.setSql(sqlGeraDistribuicao());
+        bloco.paramByName(QStringLiteral("p_id_tabela_rateio")).setAsFloat(erp::strToFloat(texto));
+        bloco.paramByName(QStringLiteral("p_id_item_compra")).setAsFloat(idItem());
+        bloco.execute();
+    });
     AbreDistribuicao();
 }
 

@@ -85,7 +85,7 @@ public:
     bool permiteAlteracao() const override;
     int empresaOrdem() const override;
     int empresaSelecionada() const override;
-    void gravaItem() override;
+    void gravaItem(const std::function<void()>& junto = {}) override;
 
 protected:
     // The order's total is stored with the item, in the item's transaction.
@@ -99,6 +99,7 @@ private:
     // Puts the item and its distribution back as the window found them and drops the row's edit.
     void descartaItem();
 
+    std::function<void()> junto_;  // what the save in progress stores with the item
     orders::ItemGuardado guardado_;  // the item as stored when the window showed it
 
     TF_OrdemCompraDiretaDetalhe* ordemEditor_ = nullptr;  // the owner

@@ -207,6 +207,8 @@ int TF_OrdemCompraDiretaDetalheItem::empresaSelecionada() const
 void TF_OrdemCompraDiretaDetalheItem::gravaNaMesmaTransacao()
 {
     ordemEditor_->gravaTotalNaTransacao();
+    if (junto_)
+        junto_();
 }
 
 void TF_OrdemCompraDiretaDetalheItem::transacaoEncerrada(bool gravado)
@@ -214,8 +216,13 @@ void TF_OrdemCompraDiretaDetalheItem::transacaoEncerrada(bool gravado)
     ordemEditor_->totalNaTransacaoEncerrado(gravado);
 }
 
-void TF_OrdemCompraDiretaDetalheItem::gravaItem()
+void TF_OrdemCompraDiretaDetalheItem::gravaItem(const std::function<void()>& junto)
 {
+    junto_ = junto;
+    const struct Fim {
+        std::function<void()>& junto;
+        ~Fim() { junto = nullptr; }
+    } fim{junto_};
     Grava();
     Altera();
 }
