@@ -138,11 +138,13 @@ TEST_P(OrderApprovalTest, ApprovingNeedsTheUsersAuthority)
             continue;
         }
         EXPECT_EQ(e.code(), QLatin1String(kApprovalRefused)) << sql.toStdString();
-        EXPECT_EQ(e.message(), QStringLiteral("Ordem de Compra %1/%2 de 1.000,00: o usuário %3 não tem alçada para "
-                                              "aprová-la (limite na %4).")
-                                   .arg(k.ano)
-                                   .arg(k.numero)
-                                   .arg(s->user(), QString::fromUtf8(c.limite)));
+        EXPECT_EQ(e.message().toStdString(), QStringLiteral("%1: Ordem de Compra %2/%3 de 1.000,00: o usuário %4 não tem "
+                                                            "alçada para aprová-la (limite na %5).")
+                                                 .arg(QLatin1String(kApprovalRefused))
+                                                 .arg(k.ano)
+                                                 .arg(k.numero)
+                                                 .arg(s->user(), QString::fromUtf8(c.limite))
+                                                 .toStdString());
     }
     if (c.aprova)
         EXPECT_EQ(aprovacaoGravada(fx.admin(), k), QStringLiteral("S data itens 1/1"));
@@ -225,11 +227,14 @@ TEST_P(OrderDeletionTest, BindingOrdersCannotBeDeleted)
             continue;
         }
         EXPECT_EQ(e.code(), QLatin1String(kDeletionRefused)) << sql.toStdString();
-        EXPECT_EQ(e.message(), QStringLiteral("A Ordem de Compra %1/%2 está na situação \"%3\": aprovada ou enviada ao "
-                                              "fornecedor, ela não pode ser excluída, nem seus itens, parcelas e rateios.")
-                                   .arg(k.ano)
-                                   .arg(k.numero)
-                                   .arg(QString::fromUtf8(c.recusa)));
+        EXPECT_EQ(e.message().toStdString(),
+                  QStringLiteral("%1: A Ordem de Compra %2/%3 está na situação \"%4\": aprovada ou enviada ao fornecedor, ela "
+                                 "não pode ser excluída, nem seus itens, parcelas e rateios.")
+                      .arg(QLatin1String(kDeletionRefused))
+                      .arg(k.ano)
+                      .arg(k.numero)
+                      .arg(QString::fromUtf8(c.recusa))
+                      .toStdString());
     }
     EXPECT_EQ(fx.admin().query(linhas).rows.at(0).at(0).toString(), c.recusa ? todas : QStringLiteral("0/0/0/0"));
 }

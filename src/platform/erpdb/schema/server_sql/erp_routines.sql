@@ -422,13 +422,13 @@ BEGIN
 END;
 $$;
 
--- 75.000,00, as the embedded routine writes an amount.
+-- 75.000,00, as the embedded routine writes an amount; null for none.
 CREATE OR REPLACE FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.DINHEIRO"(p_valor numeric)
 RETURNS text
 LANGUAGE sql
 IMMUTABLE PARALLEL SAFE
 AS $$
-    SELECT translate(to_char(round(coalesce(p_valor, 0), 2), 'FM999,999,999,999,999,990.00'), ',.', '.,')
+    SELECT translate(to_char(round(p_valor, 2), 'FM999,999,999,999,999,990.00'), ',.', '.,')
 $$;
 
 -- 1 when the session's user may approve the order as stored: the workflow's service user an
@@ -509,7 +509,7 @@ BEGIN
     END IF;
     RAISE EXCEPTION USING
         MESSAGE = 'ORA-20101: Ordem de Compra ' || trunc(p_ano)::text || '/' || trunc(p_numero)::text
-                  || ' de ' || "TAURA_MAT"."PKG_ORDEM_COMPRA.DINHEIRO"(v_ordem."VALOR_TOTAL")
+                  || ' de ' || "TAURA_MAT"."PKG_ORDEM_COMPRA.DINHEIRO"(coalesce(v_ordem."VALOR_TOTAL", 0))
                   || ': o usuário ' || v_usuario || ' não tem alçada para aprová-la (limite na ' || v_alcada || ': '
                   || coalesce("TAURA_MAT"."PKG_ORDEM_COMPRA.DINHEIRO"(v_limite), 'nenhum') || ').',
         ERRCODE = 'P0001';
