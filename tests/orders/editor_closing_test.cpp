@@ -211,7 +211,7 @@ TEST_F(ClosingFixture, HistoryTabListsAPriceChangeAndTheClosing)
     const OrderKey o = pronta();
     fx.session().execute(QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET VALOR_UNITARIO = 9.5 WHERE ID_ITEM_COMPRA = %1")
                              .arg(o.items.at(0)));
-    const QString material = committed(QStringLiteral("SELECT CODIGO_MATERIAL || ' - ' || M.NOME FROM TAURA_MAT.ITEM_COMPRA I,"
+    const QString material = committed(QStringLiteral("SELECT I.CODIGO_MATERIAL || ' - ' || M.NOME FROM TAURA_MAT.ITEM_COMPRA I,"
                                                       " TAURA_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL"
                                                       " AND I.ID_ITEM_COMPRA = %1")
                                            .arg(o.items.at(0)))
@@ -223,7 +223,7 @@ TEST_F(ClosingFixture, HistoryTabListsAPriceChangeAndTheClosing)
         e.PageControl1->setCurrentWidget(e.tabHistorico);
         const DataGrid& h = *e.view_HistoricoOrdem;
         QStringList linhas;
-        for (int r = 0; r < h.rowCount(); ++r) {
+        for (int r = 0; r < h.dataRowCount(); ++r) {
             QStringList celulas;
             for (const char* campo : {"USUARIO", "O_QUE", "CAMPO", "VALOR_ANTERIOR", "VALOR_NOVO"})
                 celulas << h.cellValue(r, QString::fromLatin1(campo)).toString();
