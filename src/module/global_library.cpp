@@ -8,6 +8,7 @@
 #include "platform/data/query.h"
 
 #include <QDir>
+#include <QSysInfo>
 #include <cstdio>
 
 TGlobal_Library* Global_Library = nullptr;
@@ -16,6 +17,13 @@ namespace {
 
 const QString kSetEmpresa = QStringLiteral("BEGIN TAURA.PKG_TAURA.SET_EMPRESA(:empresa); END;");
 const QString kDefaultCompany = QStringLiteral("DEFAULT COMPANY");
+
+// The operating system's user running the host, as the system names it.
+QString osUserName()
+{
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? qEnvironmentVariable("USERNAME") : user;
+}
 
 }  // namespace
 
@@ -93,6 +101,12 @@ void TGlobal_Library::DBXConnectionAfterConnect(erp::Connection& connection)
     query.setSql(kSetEmpresa);
     query.paramByName(QStringLiteral("empresa"))
         .setAsFloat(erp::tryStrToFloat(connection.param(kDefaultCompany)).value_or(0.0));
+    query.execute();
+
+    // The orders' history records who changed an order from which workstation.
+    query.setSql(QStringLiteral("BEGIN TAURA.PKG_TAURA.SET_ESTACAO(:usuario, :estacao); END;"));
+    query.paramByName(QStringLiteral("usuario")).setAsString(osUserName());
+    query.paramByName(QStringLiteral("estacao")).setAsString(QSysInfo::machineHostName());
     query.execute();
 }
 

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 
 namespace erp {
 namespace {
@@ -24,19 +25,25 @@ void addCompanyTo(erpdb::testing::ErpFixture& fx, int codigo)
 
 const QString kSetEmpresa = QStringLiteral("BEGIN TAURA.PKG_TAURA.SET_EMPRESA(:empresa); END;");
 
-TEST_F(ModuleSessionTest, OpeningRunsRoleNationalSettingsAndCompanyInOrder)
+TEST_F(ModuleSessionTest, OpeningRunsRoleNationalSettingsCompanyAndWorkstationInOrder)
 {
+    const ScopedEnv user("USER", "maria");
     library.connect(block(QStringLiteral("1")));
 
     ASSERT_TRUE(library.DBXConnection.connected());
     EXPECT_EQ(recorder.texts(), (QStringList{QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY ******"),
-                                             QStringLiteral("BEGIN TAURA.SET_NLS_PARAMETERS; END;"),
-                                             kSetEmpresa}));
+                                             QStringLiteral("BEGIN TAURA.SET_NLS_PARAMETERS; END;"), kSetEmpresa,
+                                             QStringLiteral("BEGIN TAURA.PKG_TAURA.SET_ESTACAO(:usuario, :estacao); END;")}));
     const MonitoredStatement& company = recorder.statements().at(2);
     ASSERT_EQ(company.params.size(), 1u);
     EXPECT_EQ(company.params[0].value.type(), Variant::Type::Double);
     EXPECT_EQ(company.params[0].value, Variant(1.0));
     EXPECT_EQ(EmpresaAtual(), Variant(std::int32_t{1}));
+    // The orders' history names the operating system's user and the workstation.
+    const MonitoredStatement& workstation = recorder.statements().at(3);
+    ASSERT_EQ(workstation.params.size(), 2u);
+    EXPECT_EQ(workstation.params[0].value, Variant(QStringLiteral("maria")));
+    EXPECT_EQ(workstation.params[1].value, Variant(QSysInfo::machineHostName()));
 }
 
 TEST_F(ModuleSessionTest, NoSecretReachesTheMonitor)
@@ -77,7 +84,7 @@ TEST_P(DefaultCompanyTest, SetsTheCompanyOfTheParameter)
 {
     addCompanyTo(fx, 2);
     library.connect(block(QString::fromUtf8(GetParam().defaultCompany)));
-    ASSERT_EQ(recorder.statements().size(), 3u);
+    ASSERT_EQ(recorder.statements().size(), 4u);
     EXPECT_EQ(recorder.statements()[2].params.at(0).value, Variant(GetParam().expected));
     EXPECT_EQ(EmpresaAtual(), Variant(static_cast<std::int32_t>(GetParam().expected)));
 }

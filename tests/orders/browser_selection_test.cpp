@@ -104,8 +104,10 @@ TEST_F(SelectionTest, DeselectAllUnticksOnlyEligibleRows)
     clicaMarca(a.numero, true);
     clicaMarca(b.numero, true);
     // The order lost its items meanwhile: its tick stays, as the eligibility test applies to
-    // unticking too.
-    admin(QStringLiteral("DELETE FROM TAURA_MAT.ITEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = %1").arg(b.numero));
+    // unticking too. (The database keeps an approved order's items: they go with its triggers
+    // off, as a bulk load would take them.)
+    fx.admin().withoutTriggers(
+        [&] { admin(QStringLiteral("DELETE FROM TAURA_MAT.ITEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = %1").arg(b.numero)); });
     browser->b_DesmarcarTodos->click();
     EXPECT_FALSE(marcada(a.numero));
     EXPECT_TRUE(marcada(b.numero));

@@ -201,6 +201,44 @@ INSTANTIATE_TEST_SUITE_P(
                                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- The order's history ----------------------------------------------------------------------
+
+// What changed the order, newest first, as the "Histórico" tab lists it: the closing's approval
+// after the price change the buyer made before, with the material of the item.
+TEST_F(ClosingFixture, HistoryTabListsAPriceChangeAndTheClosing)
+{
+    limiteEmpresa(100.0);
+    const OrderKey o = pronta();
+    fx.session().execute(QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET VALOR_UNITARIO = 9.5 WHERE ID_ITEM_COMPRA = %1")
+                             .arg(o.items.at(0)));
+    const QString material = committed(QStringLiteral("SELECT I.CODIGO_MATERIAL || ' - ' || M.NOME FROM TAURA_MAT.ITEM_COMPRA I,"
+                                                      " TAURA_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL"
+                                                      " AND I.ID_ITEM_COMPRA = %1")
+                                           .arg(o.items.at(0)))
+                                 .value(0);
+
+    altera(o.numero, [&](Editor& e) {
+        boxes.expect(MsgResult::Yes, ::orders::kMsgConfirmaFechamento);
+        e.B_FecharReabrir->click();
+        e.PageControl1->setCurrentWidget(e.tabHistorico);
+        const DataGrid& h = *e.view_HistoricoOrdem;
+        QStringList linhas;
+        for (int r = 0; r < h.dataRowCount(); ++r) {
+            QStringList celulas;
+            for (const char* campo : {"USUARIO", "O_QUE", "CAMPO", "VALOR_ANTERIOR", "VALOR_NOVO"})
+                celulas << h.cellValue(r, QString::fromLatin1(campo)).toString();
+            linhas << celulas.join(u'|');
+        }
+        // The closing comes first: the order's approval and sending, then its items' approval.
+        ASSERT_FALSE(linhas.isEmpty());
+        EXPECT_TRUE(linhas.contains(QStringLiteral("COMPRADOR|Ordem: alteração|APROVADO||S"))) << linhas.join(u'\n').toStdString();
+        EXPECT_TRUE(linhas.contains(QStringLiteral("COMPRADOR|Item %1: alteração|APROVADO||1").arg(material)))
+            << linhas.join(u'\n').toStdString();
+        EXPECT_EQ(linhas.last(), QStringLiteral("COMPRADOR|Item %1: alteração|VALOR_UNITARIO|10|9.5").arg(material));
+        EXPECT_LT(linhas.indexOf(QStringLiteral("COMPRADOR|Ordem: alteração|APROVADO||S")), linhas.size() - 1);
+    });
+}
+
 // ---- Checks that stop the closing -------------------------------------------------------------
 
 struct ParadaCase {

@@ -39,7 +39,7 @@ TEST_F(EditorHeaderTest, TheWindowCarriesItsControlsTabsAndToolBar)
             abas << e.PageControl1->tabText(i);
         EXPECT_EQ(abas, (QStringList{QStringLiteral("Itens Comprados"), QStringLiteral("Condições Comerciais"),
                                      QStringLiteral("Entrega"), QStringLiteral("Observação"),
-                                     QStringLiteral("Ocorrências de Divergências")}));
+                                     QStringLiteral("Ocorrências de Divergências"), QStringLiteral("Histórico")}));
         EXPECT_EQ(e.PageControl1->currentWidget(), e.tabItensComprados);
         for (const char* nome : {"edtFornecedor", "btnFornecedor", "txtFornecedor", "edtCategoria", "btnCategoria",
                                  "edtMoeda", "btnMoeda", "edtEmissao", "edtFaturamento", "DBCkB_Redespacho",

@@ -148,6 +148,48 @@ TEST_F(EditorTest, ADeleteTheDatabaseRefusesShowsItsErrorAndKeepsTheOrder)
     EXPECT_FALSE(lista().updatesPending());
 }
 
+// An approved or sent order binds the company to its supplier: the database refuses its
+// deletion and the browser shows why; an order not yet approved goes as any other.
+struct DeletionCase {
+    const char* name;
+    erpdb::testing::Situation situacao;
+    const char* recusa;  // the situation the refusal names; nullptr: deleted
+};
+
+class BrowserDeletionTest : public EditorTest, public ::testing::WithParamInterface<DeletionCase> {};
+
+TEST_P(BrowserDeletionTest, ApprovedOrSentOrdersStayWhole)
+{
+    const DeletionCase& c = GetParam();
+    const auto ordem = fx.order({.situation = c.situacao, .items = {{}}, .installments = {{.valor = 20}}});
+    const QString linhas = QStringLiteral("SELECT (SELECT COUNT(*) FROM TAURA_MAT.ITEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = %1)"
+                                          " || '/' || (SELECT COUNT(*) FROM TAURA_MAT.PAGAMENTO_ORDEM WHERE NUMERO_ORDEM_COMPRA = %1)"
+                                          " FROM DUAL")
+                               .arg(ordem.numero);
+    abre();
+    foca(ordem.numero);
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja excluir registro?"));
+    if (c.recusa)
+        boxes.expect(MsgResult::Ok, QStringLiteral("ORA-20102: A Ordem de Compra %1/%2 está na situação \"%3\"")
+                                        .arg(ordem.ano)
+                                        .arg(ordem.numero)
+                                        .arg(QString::fromUtf8(c.recusa)));
+    browser->btnExclui->click();
+    EXPECT_EQ(gravado(ordem.numero, QStringLiteral("NUMERO_ORDEM")).isEmpty(), !c.recusa);
+    EXPECT_EQ(committed(linhas).value(0), c.recusa ? QStringLiteral("1/1") : QStringLiteral("0/0"));
+    EXPECT_EQ(linhaDe(ordem.numero) >= 0, c.recusa != nullptr);
+    EXPECT_FALSE(lista().updatesPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, BrowserDeletionTest,
+    ::testing::Values(DeletionCase{"pending", erpdb::testing::Situation::Pendente, nullptr},
+                      DeletionCase{"rejected", erpdb::testing::Situation::Reprovado, nullptr},
+                      DeletionCase{"submitted", erpdb::testing::Situation::LiberadoAprovacao, nullptr},
+                      DeletionCase{"approved", erpdb::testing::Situation::Aprovado, "Aprovado"},
+                      DeletionCase{"sent", erpdb::testing::Situation::AguardandoRecebimento, "Aguardando Recebimento"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EditorTest, DeleteAnsweredNoKeepsTheOrder)
 {
     const auto ordem = fx.order();

@@ -83,6 +83,8 @@ public:
     QWidget* tabEntrega = nullptr;
     QWidget* tabObservacao = nullptr;
     QWidget* tabOcorrenciasDivergencias = nullptr;
+    QWidget* tabHistorico = nullptr;
+    erp::DataGrid* view_HistoricoOrdem = nullptr;
 
     // Itens Comprados.
     erp::DataGrid* cxGridItem = nullptr;
@@ -145,6 +147,8 @@ public:
     erp::DataSource* DS_ItensOcorencias = nullptr;
     erp::Query* Q_Historico = nullptr;
     erp::DataSource* DS_Historico = nullptr;
+    erp::Query* Q_HistoricoOrdem = nullptr;
+    erp::DataSource* DS_HistoricoOrdem = nullptr;
 
     // Showing: the order's parameters, totals, installments, situation and read-only state.
     void FormShow(QObject* Sender) override;
@@ -259,6 +263,7 @@ private:
     QWidget* montaAbaEntrega();
     QWidget* montaAbaObservacao();
     QWidget* montaAbaDivergencias();
+    QWidget* montaAbaHistorico();
     void criaConsultas();
     void ligaEventos();
 
@@ -272,6 +277,7 @@ private:
     void preparaSituacao();
     void reabreParcelas();
     void abreDivergencias();
+    void abreHistorico();
     // Runs one item action, then the totals, also when the action failed; after a successful
     // one the order's new total is stored with the items.
     void acaoItem(const std::function<void()>& acao);

@@ -132,6 +132,11 @@ void TF_OrdemCompraDiretaDetalhe::criaConsultas()
     }
     DS_ItensOcorencias = fonte(this, "DS_ItensOcorencias", Q_ItensOcorencias);
     DS_Historico = fonte(this, "DS_Historico", Q_Historico);
+
+    Q_HistoricoOrdem = consulta(this, "Q_HistoricoOrdem", orders::sqlHistoricoOrdem());
+    Q_HistoricoOrdem->paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setDataType(erp::ParamType::Float);
+    Q_HistoricoOrdem->paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setDataType(erp::ParamType::Float);
+    DS_HistoricoOrdem = fonte(this, "DS_HistoricoOrdem", Q_HistoricoOrdem);
 }
 
 void TF_OrdemCompraDiretaDetalhe::montaAbas()
@@ -143,6 +148,7 @@ void TF_OrdemCompraDiretaDetalhe::montaAbas()
     tabEntrega = montaAbaEntrega();
     tabObservacao = montaAbaObservacao();
     tabOcorrenciasDivergencias = montaAbaDivergencias();
+    tabHistorico = montaAbaHistorico();
     static_cast<QBoxLayout*>(ClientArea->layout())->addWidget(PageControl1, 1);
 }
 
@@ -445,5 +451,29 @@ QWidget* TF_OrdemCompraDiretaDetalhe::montaAbaDivergencias()
 
     area->addWidget(view_ItensOcorrencias, 3);
     area->addWidget(view_ConsultaLog, 2);
+    return w;
+}
+
+QWidget* TF_OrdemCompraDiretaDetalhe::montaAbaHistorico()
+{
+    QWidget* w = aba(PageControl1, "tabHistorico", "Histórico");
+    auto* area = new QVBoxLayout(w);
+    area->setContentsMargins(4, 4, 4, 4);
+    view_HistoricoOrdem = new erp::DataGrid(w);
+    view_HistoricoOrdem->setObjectName(QStringLiteral("view_HistoricoOrdem"));
+    view_HistoricoOrdem->setColumnsFill(true);
+    view_HistoricoOrdem->setReadOnly(true);
+    coluna(view_HistoricoOrdem, "DATA", "Data", 110);
+    coluna(view_HistoricoOrdem, "USUARIO", "Usuário", 90);
+    coluna(view_HistoricoOrdem, "ESTACAO", "Estação", 120);
+    coluna(view_HistoricoOrdem, "O_QUE", "O que", 220);
+    coluna(view_HistoricoOrdem, "CAMPO", "Campo", 130);
+    coluna(view_HistoricoOrdem, "VALOR_ANTERIOR", "De", 120);
+    coluna(view_HistoricoOrdem, "VALOR_NOVO", "Para", 120);
+    view_HistoricoOrdem->column(view_HistoricoOrdem->columnIndex(QStringLiteral("DATA"))).displayFormat =
+        QStringLiteral("dd/mm/yyyy hh:nn:ss");
+    view_HistoricoOrdem->columnsChanged();
+    view_HistoricoOrdem->setDataSource(DS_HistoricoOrdem);
+    area->addWidget(view_HistoricoOrdem);
     return w;
 }

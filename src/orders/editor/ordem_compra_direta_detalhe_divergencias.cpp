@@ -1,4 +1,5 @@
-// TF_OrdemCompraDiretaDetalhe: the tab of the goods-receipt divergences of the order, read only.
+// TF_OrdemCompraDiretaDetalhe: the read-only tabs of what happened to the order: the goods-receipt
+// divergences and the history the database keeps of every change.
 #include "ordem_compra_direta_detalhe.h"
 
 #include "platform/data/query.h"
@@ -17,4 +18,15 @@ void TF_OrdemCompraDiretaDetalhe::abreDivergencias()
     }
     view_ItensOcorrencias->expandAll();
     view_ConsultaLog->expandAll();
+}
+
+// Read again each time the tab is shown: every save and every closing adds to it.
+void TF_OrdemCompraDiretaDetalhe::abreHistorico()
+{
+    erp::Query& q = ordem();
+    Q_HistoricoOrdem->close();
+    Q_HistoricoOrdem->paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setValue(q.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).value());
+    Q_HistoricoOrdem->paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA"))
+        .setValue(q.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).value());
+    Q_HistoricoOrdem->open();
 }

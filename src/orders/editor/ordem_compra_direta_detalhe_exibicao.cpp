@@ -146,4 +146,6 @@ void TF_OrdemCompraDiretaDetalhe::PageControl1Change(QObject*)
         AtualizaTotais();
     else if (atual == tabOcorrenciasDivergencias)
         abreDivergencias();
+    else if (atual == tabHistorico)
+        abreHistorico();
 }

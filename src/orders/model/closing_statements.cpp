@@ -53,48 +53,6 @@ QString msgSituacaoAlterada(double ano, double numero)
         .arg(qint64(numero));
 }
 
-QStringList sqlAlcadaEspecial()
-{
-    return {QStringLiteral("SELECT AE.SEQUENCIAL_ALCADA_ESPECIAL "), QStringLiteral("FROM TAURA_MAT.ALCADA_ESPECIAL AE "),
-            QStringLiteral("WHERE AE.CODIGO_FAMILIA = :CODIGO_FAMILIA "), QStringLiteral("AND AE.CODIGO_GRUPO = :CODIGO_GRUPO "),
-            QStringLiteral("AND AE.CODIGO_EMPRESA = :CODIGO_EMPRESA ")};
-}
-
-QStringList sqlUsuarioAlcadaEspecial()
-{
-    return {QStringLiteral("SELECT AE.NUMERO_ASSINATURA_ELETRONICA, UA.PRIORIDADE "),
-            QStringLiteral("FROM TAURA_MAT.ALCADA_ESPECIAL AE, TAURA_MAT.USUARIO_ALCADA_ESPECIAL UA "),
-            QStringLiteral("WHERE AE.SEQUENCIAL_ALCADA_ESPECIAL = UA.SEQUENCIAL_ALCADA_ESPECIAL "),
-            QStringLiteral("AND AE.SEQUENCIAL_ALCADA_ESPECIAL = :ALCADA "),
-            QStringLiteral("AND UA.CODIGO_USUARIO = :USUARIO "),
-            QStringLiteral("AND AE.VALOR_LIMITE >= :VALOR_TOTAL "),
-            QStringLiteral("AND ROWNUM = 1 "),
-            QStringLiteral(" ORDER BY AE.VALOR_LIMITE , UA.PRIORIDADE ")};
-}
-
-QStringList sqlUsuarioAlcada()
-{
-    return {QStringLiteral("SELECT A.NUMERO_ASSINATURA_ELETRONICA, UA.PRIORIDADE "),
-            QStringLiteral("FROM TAURA_MAT.ALCADA A, TAURA_MAT.USUARIO_ALCADA UA "),
-            QStringLiteral(" WHERE A.CODIGO_EMPRESA = :CODIGO_EMPRESA "),
-            QStringLiteral("AND A.SEQUENCIAL_ALCADA = UA.SEQUENCIAL_ALCADA "),
-            QStringLiteral("AND UA.CODIGO_USUARIO = :USUARIO "),
-            QStringLiteral("AND A.VALOR_LIMITE >= :VALOR_TOTAL "),
-            QStringLiteral("AND ROWNUM = 1 "),
-            QStringLiteral(" ORDER BY A.VALOR_LIMITE, UA.PRIORIDADE ")};
-}
-
-QStringList sqlAprovadorWorkflow()
-{
-    return {QStringLiteral("SELECT 1 "),
-            QStringLiteral("FROM TAURA_GER.WORKFLOW W, TAURA_GER.WORKFLOW_ITEM I "),
-            QStringLiteral("WHERE I.OPERACAO = 'A' "),
-            QStringLiteral("AND I.ATIVO = 1 "),
-            QStringLiteral("AND I.USERNAME = :USUARIO "),
-            QStringLiteral("AND I.ID_WORKFLOW = W.ID_WORKFLOW "),
-            QStringLiteral("AND W.ID_TABELA_BASE = 2 ")};
-}
-
 QStringList sqlPendenciaFormaPagamento()
 {
     return {QStringLiteral("  SELECT TAURA_MAT.PKG_FORNECEDOR.VERIFICA_PENDENCIA_FORMA_PAGTO(:CODIGO_FORNECEDOR)PENDENCIA "),

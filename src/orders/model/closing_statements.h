@@ -4,6 +4,8 @@
 // approver) and the supplier's pending payment data. The texts are the ones the ERP's database
 // expects; the editor only binds values.
 
+#include "platform/erpdb/schema/routines/approval_statements.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,15 +24,11 @@ QStringList sqlReaberturaOrdem();
 // that of two workstations closing the same order one closes and the other is refused.
 QStringList sqlSituacaoGravada();
 
-// The special limit of a material group in a company (CODIGO_FAMILIA, CODIGO_GRUPO,
-// CODIGO_EMPRESA).
-QStringList sqlAlcadaEspecial();
-// A row when USUARIO holds the special limit ALCADA up to at least VALOR_TOTAL.
-QStringList sqlUsuarioAlcadaEspecial();
-// A row when USUARIO holds a limit of the company CODIGO_EMPRESA up to at least VALOR_TOTAL.
-QStringList sqlUsuarioAlcada();
-// A row when USUARIO is an active approver of the purchase order workflow (base table 2).
-QStringList sqlAprovadorWorkflow();
+// The user's approval authority: the statements the database asks too (approval_statements.h).
+using erp::erpdb::schema::sqlAlcadaEspecial;
+using erp::erpdb::schema::sqlAprovadorWorkflow;
+using erp::erpdb::schema::sqlUsuarioAlcada;
+using erp::erpdb::schema::sqlUsuarioAlcadaEspecial;
 
 // PENDENCIA 1 when the supplier CODIGO_FORNECEDOR lacks payment preference or bank data.
 QStringList sqlPendenciaFormaPagamento();

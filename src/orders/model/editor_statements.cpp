@@ -188,4 +188,25 @@ QStringList sqlHistoricoOcorrencias()
     };
 }
 
+QStringList sqlHistoricoOrdem()
+{
+    return {
+        QStringLiteral("SELECT H.ID_HISTORICO_ORDEM_COMPRA, H.DATA, H.USUARIO,"),
+        QStringLiteral("       CASE WHEN H.USUARIO_MODULO IS NULL THEN H.ESTACAO"),
+        QStringLiteral("            ELSE H.ESTACAO || ' (' || H.USUARIO_MODULO || ')' END ESTACAO,"),
+        QStringLiteral("       DECODE(H.TABELA, 'ORDEM_COMPRA', 'Ordem',"),
+        QStringLiteral("                        'ITEM_COMPRA', 'Item ' || H.CODIGO_MATERIAL || ' - ' || M.NOME,"),
+        QStringLiteral("                        'PAGAMENTO_ORDEM', 'Parcela ' || H.CHAVE,"),
+        QStringLiteral("                        'ITEM_COMPRA_CUSTO', 'Rateio do item ' || H.CODIGO_MATERIAL || ' - ' || M.NOME,"),
+        QStringLiteral("                        H.TABELA)"),
+        QStringLiteral("       || ': ' || DECODE(H.OPERACAO, 'I', 'inclusão', 'A', 'alteração', 'E', 'exclusão') O_QUE,"),
+        QStringLiteral("       H.CAMPO, H.VALOR_ANTERIOR, H.VALOR_NOVO"),
+        QStringLiteral("  FROM TAURA_MAT.HISTORICO_ORDEM_COMPRA H, TAURA_MAT.MATERIAL M"),
+        QStringLiteral(" WHERE M.CODIGO_MATERIAL (+) = H.CODIGO_MATERIAL"),
+        QStringLiteral("   AND H.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"),
+        QStringLiteral("   AND H.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA"),
+        QStringLiteral(" ORDER BY H.DATA DESC, H.ID_HISTORICO_ORDEM_COMPRA DESC"),
+    };
+}
+
 }  // namespace orders

@@ -40,5 +40,9 @@ QStringList sqlPercentualCondicaoPagamento();
 QStringList sqlItensOcorrencias();
 // Q_Historico: the log of the order's occurrences, newest first.
 QStringList sqlHistoricoOcorrencias();
+// Q_HistoricoOrdem: what the database recorded of the order (ANO_ORDEM_COMPRA,
+// NUMERO_ORDEM_COMPRA), its items, installments and distribution, newest first: when, who, from
+// which workstation, what, which column, from and to.
+QStringList sqlHistoricoOrdem();
 
 }  // namespace orders

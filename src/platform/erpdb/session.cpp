@@ -3,6 +3,7 @@
 #include "server/server_session.h"
 #include "session_impl.h"
 #include "sql/parser.h"
+#include "trigger_pause.h"
 
 namespace erp::erpdb {
 
@@ -86,10 +87,35 @@ TDateTime Session::sysdate()
     return impl_->depth > 0 ? TDateTime(impl_->statementClock()) : impl_->sysdate();
 }
 
-void Session::runServerScript(const QString& sql)
+void Session::runEngineScript(const QString& sql)
 {
-    if (!server_) throw EngineError(QString(), QStringLiteral("only a server session runs server scripts"));
-    server_->runScript(sql.toUtf8());
+    if (server_) {
+        server_->runScript(sql.toUtf8());
+        return;
+    }
+    if (!impl_->administrator) throw EngineError(QStringLiteral("ORA-01031"), QStringLiteral("insufficient privileges"));
+    exec(impl_->db(), sql.toUtf8().constData());
+    impl_->clearCaches();
+}
+
+void Session::withoutTriggers(const std::function<void()>& load)
+{
+    if (!isAdministrator()) throw EngineError(QStringLiteral("ORA-01031"), QStringLiteral("insufficient privileges"));
+    const bool own = !inTransaction();
+    if (own) startTransaction();
+    try {
+        std::optional<TriggerPause> pause;
+        if (server_) pause.emplace(server_->connection());
+        else pause.emplace(impl_->db());
+        load();
+        pause->resume();
+        if (server_) server_->forgetCatalog();
+        else impl_->clearCaches();
+    } catch (...) {
+        if (own) rollback();
+        throw;
+    }
+    if (own) commit();
 }
 
 }  // namespace erp::erpdb

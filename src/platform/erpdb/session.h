@@ -21,6 +21,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -73,8 +74,13 @@ public:
 
     // Whether the session runs on the server engine.
     bool isServer() const { return server_ != nullptr; }
-    // Runs a script in the server's own SQL (server sessions only).
-    void runServerScript(const QString& sql);
+    // Runs a script in the engine's own SQL, SQLite's or PostgreSQL's (the schema's triggers, the
+    // server's functions). Administrators only on the embedded engine.
+    void runEngineScript(const QString& sql);
+    // Runs load with the tables' triggers off (a bulk load of rows that are history already: no
+    // history, no checks), in one transaction that commits when load returns and rolls back when
+    // it throws; inside the caller's transaction when one is open. Administrators only.
+    void withoutTriggers(const std::function<void()>& load);
 
     SessionImpl& impl();  // the embedded engine's session (not for server sessions)
 

@@ -109,6 +109,7 @@ public:
     qint64 nextValue(const QString& sequence) override;
     qint64 currentValue(const QString& sequence) override;
     Variant callFunction(const Routine& routine, const Args& args) override;
+    Variant packageValue(const QString& name) const override { return package.value(name); }
     void keepError(std::exception_ptr error) override { pendingError_ = error; }
 
     void bind(sqlite3_stmt* st, const QStringList& params, const BindLookup& lookup);

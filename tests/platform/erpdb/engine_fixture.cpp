@@ -116,7 +116,7 @@ void EngineFixture::SetUp()
         "INSERT INTO TAURA_MAT.ITEM_COMPRA VALUES (3, 2025, 2, 12, 1, 50.25)",
     };
     for (const char* statement : schema) admin_->execute(QString::fromUtf8(statement));
-    if (admin_->isServer()) admin_->runServerScript(QString::fromUtf8(kServerTestRoutines));
+    if (admin_->isServer()) admin_->runEngineScript(QString::fromUtf8(kServerTestRoutines));
 
     auto& routines = RoutineRegistry::instance();
     routines.addFunction(QStringLiteral("TESTE.PKG_TESTE.GET_EMPRESA"), 0, DbType::Number,

@@ -1,6 +1,7 @@
 #include "platform/core/errors.h"
 #include "platform/erpdb/schema/schema_loader.h"
 
+#include "platform/erpdb/schema/order_triggers.h"
 #include "platform/erpdb/schema/schema_scripts.h"
 #include "platform/erpdb/session.h"
 
@@ -11,7 +12,7 @@ void createSchema(Session& admin)
     for (const SqlScript& script : schemaScripts()) {
         // On the server the routines are functions of the database; the views call them.
         if (admin.isServer() && script.name.startsWith(QLatin1String("10_")))
-            for (const SqlScript& routines : serverRoutineScripts()) admin.runServerScript(routines.text);
+            for (const SqlScript& routines : serverRoutineScripts()) admin.runEngineScript(routines.text);
         for (const QString& statement : splitStatements(script.text)) {
             try {
                 admin.execute(statement);
@@ -21,6 +22,7 @@ void createSchema(Session& admin)
             }
         }
     }
+    installOrderTriggers(admin);
 }
 
 }  // namespace erp::erpdb::schema

@@ -512,6 +512,31 @@ void fnCall(sqlite3_context* ctx, int argc, sqlite3_value** a)
     }
 }
 
+// A routine by its qualified name: the engine's own SQL (a trigger stored in the file) cannot
+// know the ids a process gives the routines it registers.
+void fnRoutine(sqlite3_context* ctx, int argc, sqlite3_value** a)
+{
+    if (argc < 1 || isNull(a[0])) return raise(ctx, "ORA-06550", QStringLiteral("routine not found"));
+    const Routine* r = RoutineRegistry::instance().find(text(a[0]));
+    if (!r || !r->isFunction || argc - 1 < r->minArgs || argc - 1 > r->maxArgs)
+        return raise(ctx, "ORA-06550", QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(text(a[0])));
+    FunctionHost* h = host(ctx);
+    try {
+        Args args;
+        for (int k = 1; k < argc; ++k) args.push_back(valueToVariant(a[k]));
+        resultVariant(ctx, h->callFunction(*r, args), r->resultType);
+    } catch (...) {
+        h->keepError(std::current_exception());
+        sqlite3_result_error(ctx, "routine failed", -1);
+    }
+}
+
+void fnPackageValue(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (isNull(a[0])) return sqlite3_result_null(ctx);
+    resultVariant(ctx, host(ctx)->packageValue(text(a[0]).toUpper()), DbType::Unknown);
+}
+
 // --- LISTAGG ... WITHIN GROUP (ORDER BY ...) ----------------------------------------------
 
 struct ListaggRow {
@@ -648,6 +673,8 @@ const Registration kFunctions[] = {
     {"erpdb_nextval", 1, fnNextval, false},
     {"erpdb_currval", 1, fnCurrval, false},
     {"erpdb_call", -1, fnCall, false},
+    {"erpdb_routine", -1, fnRoutine, false},
+    {"erpdb_package_value", 1, fnPackageValue, false},
 };
 
 }  // namespace

@@ -165,6 +165,20 @@ TEST_F(DemoTest, NewKeysComeAboveTheLoadedOnes)
               shared->keys.items);
 }
 
+// The demo's orders are loaded, not written by anybody: they leave no history, and the loader
+// gives the triggers back, so that the buyer's first change is recorded.
+TEST_F(DemoTest, LoadingWritesNoHistoryAndLeavesTheTriggersOn)
+{
+    auto s = buyer();
+    const QString history = QStringLiteral("SELECT COUNT(*) FROM TAURA_MAT.HISTORICO_ORDEM_COMPRA");
+    EXPECT_EQ(s->query(history).rows.at(0).at(0).toInt(), 0);
+    s->startTransaction();
+    s->execute(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET OBSERVACAO = 'Revista' WHERE NUMERO_ORDEM_COMPRA = "
+                              "(SELECT MIN(NUMERO_ORDEM_COMPRA) FROM TAURA_MAT.ORDEM_COMPRA WHERE CODIGO_EMPRESA = 1)"));
+    EXPECT_EQ(s->query(history).rows.at(0).at(0).toInt(), 1);
+    s->rollback();
+}
+
 TEST_F(DemoTest, FirstCredentialIsTheBuyerWhoMayCreateAndApprove)
 {
     EXPECT_EQ(shared->credentials.users.front().name, QStringLiteral("COMPRADOR"));

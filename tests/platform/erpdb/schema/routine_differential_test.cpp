@@ -105,6 +105,12 @@ TEST(RoutineDifferentialTest, EveryRoutineAnswersAlikeOnBothEngines)
         QStringLiteral("BEGIN TAURA_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_COMPRA(999, %1); END;").arg(item),
         QStringLiteral("BEGIN TAURA_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_COMPRA(%1, 777); END;").arg(k.table),
         QStringLiteral("SELECT COUNT(*) FROM TAURA_MAT.ITEM_COMPRA_CUSTO WHERE ID_ITEM_COMPRA = %1").arg(item),
+        QStringLiteral("BEGIN TAURA.PKG_TAURA.SET_ESTACAO('maria', 'COMPRAS-07'); END;"),
+        QStringLiteral("SELECT TAURA_MAT.PKG_ORDEM_COMPRA.CONFERE_EXCLUSAO(%1, %2),"
+                       " TAURA_MAT.PKG_ORDEM_COMPRA.CONFERE_EXCLUSAO(%1, -1),"
+                       " TAURA_MAT.PKG_ORDEM_COMPRA.CONFERE_APROVACAO(%1, -1) FROM DUAL").arg(k.order.ano).arg(k.order.numero),
+        // The buyer holds no limit: the refusal, with the order's total written the Brazilian way.
+        QStringLiteral("SELECT TAURA_MAT.PKG_ORDEM_COMPRA.CONFERE_APROVACAO(%1, %2) FROM DUAL").arg(k.order.ano).arg(k.order.numero),
     };
     QStringList answers;
     for (const QString& sql : cases) {
@@ -116,7 +122,9 @@ TEST(RoutineDifferentialTest, EveryRoutineAnswersAlikeOnBothEngines)
     EXPECT_EQ(answers[2], QStringLiteral("4"));
     EXPECT_TRUE(answers[3].startsWith(QLatin1String("error ORA-20001"))) << answers[3].toStdString();
     EXPECT_EQ(answers[19].count(QLatin1Char(';')), 2) << answers[19].toStdString();
-    EXPECT_EQ(answers.filter(QLatin1String("error ")).size(), 3) << answers.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(answers.filter(QLatin1String("error ")).size(), 4) << answers.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(answers.last().startsWith(QLatin1String("error ORA-20101"))) << answers.last().toStdString();
+    EXPECT_TRUE(answers.last().contains(QLatin1String(" de 100,11: "))) << answers.last().toStdString();
 }
 
 }  // namespace

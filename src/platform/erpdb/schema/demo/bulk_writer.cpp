@@ -148,10 +148,16 @@ BulkWriter::BulkWriter(const QString& path)
 {
     if (server::isServerUrl(path)) {
         server_ = server::connect(path).release();
-        // Like the embedded load, foreign keys are left to the integrity check (and no trigger
-        // writes history for the demo's rows) where the URL's login may ask for it.
+        // Like the embedded load, foreign keys are left to the integrity check where the URL's
+        // login may ask for it.
         server::PgResult(PQexec(server_, "SET session_replication_role = replica"));
-        server::exec(server_, "BEGIN");
+        try {
+            server::exec(server_, "BEGIN");
+            triggers_.emplace(server_);
+        } catch (...) {
+            PQfinish(server_);
+            throw;
+        }
         open_ = true;
         sender_ = std::thread([this] { sendLoop(); });
         return;
@@ -173,6 +179,7 @@ BulkWriter::BulkWriter(const QString& path)
         exec(db_, "PRAGMA temp_store=MEMORY");
         exec(db_, "BEGIN IMMEDIATE");
         open_ = true;
+        triggers_.emplace(db_);
     } catch (...) {
         sqlite3_close_v2(db_);
         throw;
@@ -308,11 +315,13 @@ void BulkWriter::commit()
         sender_.join();
         server::exec(server_, "SET maintenance_work_mem = '256MB'");
         for (const QByteArray& index : indexes_) server::exec(server_, index);
+        triggers_->resume();
         server::exec(server_, "COMMIT");
         open_ = false;
         server::exec(server_, "ANALYZE");
         return;
     }
+    triggers_->resume();
     exec(db_, "COMMIT");
     open_ = false;
     exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)");

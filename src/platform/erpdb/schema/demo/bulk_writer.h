@@ -6,12 +6,14 @@
 // fast path: the values are already in the engine's storage form (numbers, REAL day counts
 // for dates, UTF-8 texts) and the tables are addressed by their stored names, so nothing is
 // translated per row. Nobody else may write the file meanwhile; foreign keys and the columns'
-// sizes are left to "erpdb check".
+// sizes are left to "erpdb check", and the tables' triggers are off (the rows write no history).
 //
 //   BulkWriter w(path);
 //   BulkTable& t = w.table("TAURA_MAT.ITEM_COMPRA", {"ID_ITEM_COMPRA", "QUANTIDADE"});
 //   t.set(0, std::int64_t(1)); t.set(1, 2.5); t.insert();
 //   w.commit();
+
+#include "platform/erpdb/trigger_pause.h"
 
 #include <QByteArray>
 #include <QList>
@@ -24,6 +26,7 @@
 #include <thread>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -106,6 +109,7 @@ private:
     std::map<QString, std::unique_ptr<BulkTable>> tables_;
     std::vector<BulkTable*> order_;  // first asked for first
     QList<QByteArray> indexes_;       // the server's: dropped for the load, made again after it
+    std::optional<TriggerPause> triggers_;  // the demo's rows write no history
 };
 
 }  // namespace erp::erpdb::schema

@@ -10,6 +10,7 @@ void registerTauraRoutines(RoutineRegistry& r);
 void registerFinanceiroRoutines(RoutineRegistry& r);
 void registerMateriaisRoutines(RoutineRegistry& r);
 void registerGerencialRoutines(RoutineRegistry& r);
+void registerOrdemCompraRoutines(RoutineRegistry& r);
 
 void registerErpRoutines()
 {
@@ -20,6 +21,7 @@ void registerErpRoutines()
         registerFinanceiroRoutines(r);
         registerMateriaisRoutines(r);
         registerGerencialRoutines(r);
+        registerOrdemCompraRoutines(r);
     });
 }
 

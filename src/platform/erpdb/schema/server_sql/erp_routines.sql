@@ -408,6 +408,143 @@ BEGIN
 END;
 $$;
 
+-- TAURA_MAT.PKG_ORDEM_COMPRA: what the orders' triggers ask, whoever writes an order ------------
+
+-- The operating system's user and the workstation the module runs on, for the orders' history.
+CREATE OR REPLACE FUNCTION "TAURA"."PKG_TAURA.SET_ESTACAO"(p_usuario text, p_estacao text)
+RETURNS void
+LANGUAGE plpgsql
+VOLATILE
+AS $$
+BEGIN
+    PERFORM set_config('erp.taura_pkg_taura_usuario_modulo', coalesce(p_usuario, ''), false);
+    PERFORM set_config('erp.taura_pkg_taura_estacao', coalesce(p_estacao, ''), false);
+END;
+$$;
+
+-- 75.000,00, as the embedded routine writes an amount; null for none.
+CREATE OR REPLACE FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.DINHEIRO"(p_valor numeric)
+RETURNS text
+LANGUAGE sql
+IMMUTABLE PARALLEL SAFE
+AS $$
+    SELECT translate(to_char(round(p_valor, 2), 'FM999,999,999,999,999,990.00'), ',.', '.,')
+$$;
+
+-- 1 when the session's user may approve the order as stored: the workflow's service user an
+-- order the workflow holds; anyone else within the special limit of the first item's material
+-- group (the first item entered), or the company's limit when the group has none, or as an
+-- active approver of the purchase order workflow. Otherwise ORA-20101 naming the order, the
+-- user and the limit.
+CREATE OR REPLACE FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.CONFERE_APROVACAO"(p_ano numeric, p_numero numeric)
+RETURNS numeric
+LANGUAGE plpgsql
+STABLE
+AS $$
+DECLARE
+    v_usuario text := session_user::text;
+    v_ordem record;
+    v_familia numeric;
+    v_grupo numeric;
+    v_especial numeric;
+    v_autoridade boolean;
+    v_limite numeric;
+    v_alcada text;
+BEGIN
+    SELECT O."CODIGO_EMPRESA", O."VALOR_TOTAL", O."WORKFLOW" INTO v_ordem
+      FROM "TAURA_MAT"."ORDEM_COMPRA" O
+     WHERE O."ANO_ORDEM_COMPRA" = p_ano AND O."NUMERO_ORDEM_COMPRA" = p_numero;
+    IF NOT FOUND THEN
+        RETURN 1;
+    END IF;
+    IF v_ordem."WORKFLOW" = 1
+       AND EXISTS (SELECT 1 FROM "TAURA_GER"."WORKFLOW" W
+                    WHERE W."ID_TABELA_BASE" = 2 AND W."ATIVO" = 1 AND W."USUARIO_SERVICO" = v_usuario) THEN
+        RETURN 1;
+    END IF;
+
+    SELECT M."CODIGO_FAMILIA", M."CODIGO_GRUPO" INTO v_familia, v_grupo
+      FROM "TAURA_MAT"."ITEM_COMPRA" IC, "TAURA_MAT"."MATERIAL" M
+     WHERE IC."CODIGO_MATERIAL" = M."CODIGO_MATERIAL"
+       AND IC."ANO_ORDEM_COMPRA" = p_ano AND IC."NUMERO_ORDEM_COMPRA" = p_numero
+     ORDER BY IC."ID_ITEM_COMPRA"
+     LIMIT 1;
+    SELECT AE."SEQUENCIAL_ALCADA_ESPECIAL" INTO v_especial
+      FROM "TAURA_MAT"."ALCADA_ESPECIAL" AE
+     WHERE AE."CODIGO_FAMILIA" = v_familia AND AE."CODIGO_GRUPO" = v_grupo
+       AND AE."CODIGO_EMPRESA" = v_ordem."CODIGO_EMPRESA"
+     LIMIT 1;
+    IF coalesce(v_especial, 0) <> 0 THEN
+        v_autoridade := EXISTS (SELECT 1 FROM "TAURA_MAT"."ALCADA_ESPECIAL" AE, "TAURA_MAT"."USUARIO_ALCADA_ESPECIAL" UA
+                                 WHERE AE."SEQUENCIAL_ALCADA_ESPECIAL" = UA."SEQUENCIAL_ALCADA_ESPECIAL"
+                                   AND AE."SEQUENCIAL_ALCADA_ESPECIAL" = v_especial
+                                   AND UA."CODIGO_USUARIO" = v_usuario
+                                   AND AE."VALOR_LIMITE" >= v_ordem."VALOR_TOTAL");
+    ELSE
+        v_autoridade := EXISTS (SELECT 1 FROM "TAURA_MAT"."ALCADA" A, "TAURA_MAT"."USUARIO_ALCADA" UA
+                                 WHERE A."CODIGO_EMPRESA" = v_ordem."CODIGO_EMPRESA"
+                                   AND A."SEQUENCIAL_ALCADA" = UA."SEQUENCIAL_ALCADA"
+                                   AND UA."CODIGO_USUARIO" = v_usuario
+                                   AND A."VALOR_LIMITE" >= v_ordem."VALOR_TOTAL");
+    END IF;
+    IF v_autoridade
+       OR EXISTS (SELECT 1 FROM "TAURA_GER"."WORKFLOW" W, "TAURA_GER"."WORKFLOW_ITEM" I
+                   WHERE I."OPERACAO" = 'A' AND I."ATIVO" = 1 AND I."USERNAME" = v_usuario
+                     AND I."ID_WORKFLOW" = W."ID_WORKFLOW" AND W."ID_TABELA_BASE" = 2) THEN
+        RETURN 1;
+    END IF;
+
+    IF coalesce(v_especial, 0) <> 0 THEN
+        SELECT max(AE."VALOR_LIMITE") INTO v_limite
+          FROM "TAURA_MAT"."ALCADA_ESPECIAL" AE, "TAURA_MAT"."USUARIO_ALCADA_ESPECIAL" UA
+         WHERE AE."SEQUENCIAL_ALCADA_ESPECIAL" = UA."SEQUENCIAL_ALCADA_ESPECIAL"
+           AND AE."SEQUENCIAL_ALCADA_ESPECIAL" = v_especial AND UA."CODIGO_USUARIO" = v_usuario;
+        v_alcada := 'alçada especial ' || trunc(v_especial)::text;
+    ELSE
+        SELECT max(A."VALOR_LIMITE") INTO v_limite
+          FROM "TAURA_MAT"."ALCADA" A, "TAURA_MAT"."USUARIO_ALCADA" UA
+         WHERE A."SEQUENCIAL_ALCADA" = UA."SEQUENCIAL_ALCADA"
+           AND A."CODIGO_EMPRESA" = v_ordem."CODIGO_EMPRESA" AND UA."CODIGO_USUARIO" = v_usuario;
+        v_alcada := 'alçada da empresa ' || trunc(v_ordem."CODIGO_EMPRESA")::text;
+    END IF;
+    RAISE EXCEPTION USING
+        MESSAGE = 'ORA-20101: Ordem de Compra ' || trunc(p_ano)::text || '/' || trunc(p_numero)::text
+                  || ' de ' || "TAURA_MAT"."PKG_ORDEM_COMPRA.DINHEIRO"(coalesce(v_ordem."VALOR_TOTAL", 0))
+                  || ': o usuário ' || v_usuario || ' não tem alçada para aprová-la (limite na ' || v_alcada || ': '
+                  || coalesce("TAURA_MAT"."PKG_ORDEM_COMPRA.DINHEIRO"(v_limite), 'nenhum') || ').',
+        ERRCODE = 'P0001';
+END;
+$$;
+
+-- 1 unless the order is approved or sent: then it binds the company to its supplier, and
+-- ORA-20102 names it and its situation.
+CREATE OR REPLACE FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.CONFERE_EXCLUSAO"(p_ano numeric, p_numero numeric)
+RETURNS numeric
+LANGUAGE plpgsql
+STABLE
+AS $$
+DECLARE
+    v_situacao text;
+BEGIN
+    -- The view names the situation of direct orders; any other order is named by its columns.
+    SELECT coalesce(V."SITUACAO_COMPRA", CASE WHEN O."APROVADO" = 'S' THEN 'Aprovado' ELSE 'Enviada' END)
+      INTO v_situacao
+      FROM "TAURA_MAT"."ORDEM_COMPRA" O
+      LEFT JOIN "TAURA_MAT"."V_ORDEM_COMPRA_DIRETA" V
+        ON V."ANO_ORDEM_COMPRA" = O."ANO_ORDEM_COMPRA" AND V."NUMERO_ORDEM_COMPRA" = O."NUMERO_ORDEM_COMPRA"
+     WHERE O."ANO_ORDEM_COMPRA" = p_ano AND O."NUMERO_ORDEM_COMPRA" = p_numero
+       AND (O."APROVADO" = 'S' OR O."ENVIADA" = 1);
+    IF NOT FOUND THEN
+        RETURN 1;
+    END IF;
+    RAISE EXCEPTION USING
+        MESSAGE = 'ORA-20102: A Ordem de Compra ' || trunc(p_ano)::text || '/' || trunc(p_numero)::text
+                  || ' está na situação "' || v_situacao || '": aprovada ou enviada ao fornecedor, ela não pode ser '
+                  || 'excluída, nem seus itens, parcelas e rateios.',
+        ERRCODE = 'P0001';
+END;
+$$;
+
 -- Every caller may run them; what they read and write is still checked against the caller.
 GRANT EXECUTE ON FUNCTION "TAURA"."SET_NLS_PARAMETERS"() TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "TAURA"."PKG_TAURA.SET_EMPRESA"(numeric) TO PUBLIC;
@@ -424,3 +561,7 @@ GRANT EXECUTE ON FUNCTION "TAURA_FIS"."PKG_CONTA_CONTABIL.POSSUI_FILHOS"(numeric
 GRANT EXECUTE ON FUNCTION "TAURA_MAT"."PKG_FORNECEDOR.VERIFICA_PENDENCIA_FORMA_PAGTO"(numeric) TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "TAURA_MAT"."NOME_MATERIAL"(numeric, numeric) TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "TAURA_MAT"."F_CONDICAO_PAGAMENTO"(numeric, numeric) TO PUBLIC;
+GRANT EXECUTE ON FUNCTION "TAURA"."PKG_TAURA.SET_ESTACAO"(text, text) TO PUBLIC;
+GRANT EXECUTE ON FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.DINHEIRO"(numeric) TO PUBLIC;
+GRANT EXECUTE ON FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.CONFERE_APROVACAO"(numeric, numeric) TO PUBLIC;
+GRANT EXECUTE ON FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.CONFERE_EXCLUSAO"(numeric, numeric) TO PUBLIC;

@@ -84,12 +84,15 @@ CREATE TABLE TAURA_GER.TABELA_RATEIO_ITEM (
 CREATE INDEX TAURA_GER.IX_TRI_TABELA ON TAURA_GER.TABELA_RATEIO_ITEM (ID_TABELA_RATEIO);
 
 -- Approval workflows. ID_TABELA_BASE names the kind of record approved (2: purchase orders).
+-- USUARIO_SERVICO is the database user with which the ERP's workflow service writes the
+-- workflow's decisions: its approval of a record the workflow holds needs no approval limit.
 CREATE TABLE TAURA_GER.WORKFLOW (
     ID_WORKFLOW     NUMBER(8)      NOT NULL,
     DESCRICAO       VARCHAR2(100)  NOT NULL,
     ID_TABELA_BASE  NUMBER(4)      NOT NULL,
     CODIGO_EMPRESA  NUMBER(4),
     ATIVO           NUMBER(1)      DEFAULT 1 NOT NULL,
+    USUARIO_SERVICO VARCHAR2(30),
     CONSTRAINT PK_WORKFLOW PRIMARY KEY (ID_WORKFLOW),
     CONSTRAINT FK_WORKFLOW_EMPRESA FOREIGN KEY (CODIGO_EMPRESA)
         REFERENCES TAURA_FIS.EMPRESA (CODIGO_EMPRESA)

@@ -224,6 +224,34 @@ CREATE TABLE TAURA_MAT.NOTA_ENTRADA_OCORR_LOG (
 );
 CREATE INDEX TAURA_MAT.IX_NEOL_OCORRENCIA ON TAURA_MAT.NOTA_ENTRADA_OCORR_LOG (ID_NOTA_ENTRADA_OCORRENCIA);
 
+-- The history of every order: each insert and delete of an order, an item, an installment or a
+-- distribution row, and each column an update changed, written by the database's triggers
+-- (never by a client). DATA is the server clock; USUARIO the database user; USUARIO_MODULO and
+-- ESTACAO the operating system's user and the workstation the module reported, when it did.
+-- OPERACAO "I" insert, "A" update, "E" delete; CHAVE the changed row's key; CODIGO_MATERIAL the
+-- item's material (items and their distribution). Values are texts as the database writes
+-- them: numbers with a decimal point, dates DD/MM/YYYY HH24:MI:SS.
+CREATE TABLE TAURA_MAT.HISTORICO_ORDEM_COMPRA (
+    ID_HISTORICO_ORDEM_COMPRA  NUMBER(15)      NOT NULL,
+    DATA                       DATE            NOT NULL,
+    USUARIO                    VARCHAR2(30),
+    USUARIO_MODULO             VARCHAR2(60),
+    ESTACAO                    VARCHAR2(60),
+    TABELA                     VARCHAR2(30)    NOT NULL,
+    OPERACAO                   CHAR(1)         NOT NULL,
+    ANO_ORDEM_COMPRA           NUMBER(4),
+    NUMERO_ORDEM_COMPRA        NUMBER(10),
+    CHAVE                      VARCHAR2(40),
+    CODIGO_MATERIAL            NUMBER(8),
+    CAMPO                      VARCHAR2(30),
+    VALOR_ANTERIOR             VARCHAR2(4000),
+    VALOR_NOVO                 VARCHAR2(4000),
+    CONSTRAINT PK_HISTORICO_ORDEM_COMPRA PRIMARY KEY (ID_HISTORICO_ORDEM_COMPRA)
+);
+CREATE INDEX TAURA_MAT.IX_HISTORICO_ORDEM_COMPRA
+    ON TAURA_MAT.HISTORICO_ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA);
+CREATE SEQUENCE TAURA_MAT.SQ_HISTORICO_ORDEM_COMPRA START WITH 1 INCREMENT BY 1;
+
 CREATE SEQUENCE TAURA_MAT.SQ_NUMERO_ORDEM_COMPRA START WITH 1 INCREMENT BY 1;
 CREATE SEQUENCE TAURA_MAT.SQ_ITEM_COMPRA START WITH 1 INCREMENT BY 1;
 CREATE SEQUENCE TAURA_MAT.SQ_PAGAMENTO_ORDEM START WITH 1 INCREMENT BY 1;

@@ -1072,6 +1072,13 @@ RETURNS text LANGUAGE sql STABLE PARALLEL SAFE AS $$
     SELECT session_user::text
 $$;
 
+-- A package state of the session (what Session::setPackageValue keeps in erp.<name>), null when
+-- never set: the schema's triggers read it as the embedded engine's erpdb_package_value.
+CREATE OR REPLACE FUNCTION erpdb.erpdb_package_value(name text)
+RETURNS text LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT NULLIF(current_setting('erp.' || lower(replace(name, '.', '_')), true), '')
+$$;
+
 -- ===== privileges ==============================================================================
 
 GRANT USAGE ON SCHEMA erpdb TO PUBLIC;

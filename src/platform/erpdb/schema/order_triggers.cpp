@@ -1,0 +1,228 @@
+#include "platform/erpdb/schema/order_triggers.h"
+
+#include "platform/erpdb/schema/routines/order_guard.h"
+#include "platform/erpdb/session.h"
+
+#include <QStringList>
+
+namespace erp::erpdb::schema {
+
+namespace {
+
+// A table whose rows belong to an order. Expressions are written over the row R (NEW or OLD)
+// and name the item table as {ITEM}; both engines read them alike.
+struct Guarded {
+    const char* table;
+    const char* key;       // the row's key, as a text
+    const char* year;      // the order's year and number
+    const char* number;
+    const char* material;  // the item's material, or NULL
+    const char* approved;  // APROVADO's approving value, or nullptr when the rows are not approved
+};
+
+const Guarded kGuarded[] = {
+    {"ORDEM_COMPRA", "erpdb_text(R.\"ANO_ORDEM_COMPRA\") || '/' || erpdb_text(R.\"NUMERO_ORDEM_COMPRA\")",
+     "R.\"ANO_ORDEM_COMPRA\"", "R.\"NUMERO_ORDEM_COMPRA\"", "NULL", "'S'"},
+    {"ITEM_COMPRA", "erpdb_text(R.\"ID_ITEM_COMPRA\")", "R.\"ANO_ORDEM_COMPRA\"", "R.\"NUMERO_ORDEM_COMPRA\"",
+     "R.\"CODIGO_MATERIAL\"", "1"},
+    {"PAGAMENTO_ORDEM", "erpdb_text(R.\"ID_PAGAMENTO_ORDEM\")", "R.\"ANO_ORDEM_COMPRA\"", "R.\"NUMERO_ORDEM_COMPRA\"",
+     "NULL", nullptr},
+    {"ITEM_COMPRA_CUSTO", "erpdb_text(R.\"ID_ITEM_COMPRA_CUSTO\")",
+     "(SELECT I.\"ANO_ORDEM_COMPRA\" FROM {ITEM} I WHERE I.\"ID_ITEM_COMPRA\" = R.\"ID_ITEM_COMPRA\")",
+     "(SELECT I.\"NUMERO_ORDEM_COMPRA\" FROM {ITEM} I WHERE I.\"ID_ITEM_COMPRA\" = R.\"ID_ITEM_COMPRA\")",
+     "(SELECT I.\"CODIGO_MATERIAL\" FROM {ITEM} I WHERE I.\"ID_ITEM_COMPRA\" = R.\"ID_ITEM_COMPRA\")", nullptr},
+};
+
+// What differs between the engines' trigger SQL; everything else is written once.
+class Dialect {
+public:
+    explicit Dialect(bool server) : server_(server) {}
+    bool server() const { return server_; }
+
+    QString table(const QString& name) const
+    {
+        return server_ ? QStringLiteral("\"TAURA_MAT\".\"%1\"").arg(name) : QStringLiteral("\"TAURA_MAT.%1\"").arg(name);
+    }
+    QString distinct(const QString& a, const QString& b) const
+    {
+        return a + (server_ ? QLatin1String(" IS DISTINCT FROM ") : QLatin1String(" IS NOT ")) + b;
+    }
+    QString nextHistoryId() const
+    {
+        return server_ ? QStringLiteral("nextval('\"TAURA_MAT\".\"SQ_HISTORICO_ORDEM_COMPRA\"')")
+                       : QStringLiteral("erpdb_nextval('TAURA_MAT.SQ_HISTORICO_ORDEM_COMPRA')");
+    }
+    QString routine(const char* qualified, const QString& arguments) const
+    {
+        const QString name = QLatin1String(qualified);
+        if (!server_) return QStringLiteral("erpdb_routine('%1', %2)").arg(name, arguments);
+        const qsizetype dot = name.indexOf(QLatin1Char('.'));
+        return QStringLiteral("\"%1\".\"%2\"(%3)").arg(name.left(dot), name.mid(dot + 1), arguments);
+    }
+    // An expression of the guarded table over the row (NEW or OLD).
+    QString over(const char* expression, const char* row) const
+    {
+        QString e = QLatin1String(expression);
+        e.replace(QLatin1String("{ITEM}"), table(QStringLiteral("ITEM_COMPRA")));
+        e.replace(QLatin1String("R."), QLatin1String(row) + QLatin1Char('.'));
+        return e;
+    }
+
+private:
+    bool server_;
+};
+
+// A column's value as the history keeps it: numbers with a decimal point, dates to the second.
+QString valueText(const ColumnInfo& c, const QString& row)
+{
+    const QString value = row + QStringLiteral(".\"%1\"").arg(c.name);
+    switch (c.type) {
+    case DbType::Number: return QStringLiteral("erpdb_text(%1)").arg(value);
+    case DbType::Date: return QStringLiteral("erpdb_to_char_date(%1, 'DD/MM/YYYY HH24:MI:SS')").arg(value);
+    default: return value;
+    }
+}
+
+// One row of history per insert or delete ('I', 'E'); one per changed column of an update ('A').
+QString historyInsert(const Dialect& d, const Guarded& t, char operation, const std::vector<ColumnInfo>& columns)
+{
+    const char* row = operation == 'E' ? "OLD" : "NEW";
+    QString sql = QStringLiteral(
+                      "INSERT INTO %1 (\"ID_HISTORICO_ORDEM_COMPRA\", \"DATA\", \"USUARIO\", \"USUARIO_MODULO\", \"ESTACAO\","
+                      " \"TABELA\", \"OPERACAO\", \"ANO_ORDEM_COMPRA\", \"NUMERO_ORDEM_COMPRA\", \"CHAVE\", \"CODIGO_MATERIAL\","
+                      " \"CAMPO\", \"VALOR_ANTERIOR\", \"VALOR_NOVO\")"
+                      " SELECT %2, erpdb_sysdate(), erpdb_user(), erpdb_package_value('%3'), erpdb_package_value('%4'),"
+                      " '%5', '%6', %7, %8, %9, %10, ")
+                      .arg(d.table(QStringLiteral("HISTORICO_ORDEM_COMPRA")), d.nextHistoryId(),
+                           QLatin1String(kModuleUserState), QLatin1String(kWorkstationState), QLatin1String(t.table),
+                           QString(QLatin1Char(operation)), d.over(t.year, row), d.over(t.number, row))
+                      .arg(d.over(t.key, row), d.over(t.material, row));
+    if (operation != 'A') return sql + QStringLiteral("NULL, NULL, NULL");
+    QStringList changes;
+    for (const ColumnInfo& c : columns) {
+        if (c.type == DbType::Blob) continue;
+        changes << QStringLiteral("SELECT '%1' AS \"CAMPO\", %2 AS \"DE\", %3 AS \"PARA\" WHERE %4")
+                       .arg(c.name, valueText(c, QStringLiteral("OLD")), valueText(c, QStringLiteral("NEW")),
+                            d.distinct(QStringLiteral("OLD.\"%1\"").arg(c.name), QStringLiteral("NEW.\"%1\"").arg(c.name)));
+    }
+    return sql + QStringLiteral("C.\"CAMPO\", C.\"DE\", C.\"PARA\" FROM (") + changes.join(QLatin1String(" UNION ALL "))
+           + QStringLiteral(") C");
+}
+
+// The row approves when APROVADO turns to its approving value or DATA_APROVADO is set.
+QString approvesOnUpdate(const Dialect& d, const Guarded& t)
+{
+    return QStringLiteral("(NEW.\"APROVADO\" = %1 AND %2) OR (NEW.\"DATA_APROVADO\" IS NOT NULL AND %3)")
+        .arg(QLatin1String(t.approved), d.distinct(QStringLiteral("OLD.\"APROVADO\""), QLatin1String(t.approved)),
+             d.distinct(QStringLiteral("NEW.\"DATA_APROVADO\""), QStringLiteral("OLD.\"DATA_APROVADO\"")));
+}
+
+QString approvesOnInsert(const Guarded& t)
+{
+    return QStringLiteral("NEW.\"APROVADO\" = %1 OR NEW.\"DATA_APROVADO\" IS NOT NULL").arg(QLatin1String(t.approved));
+}
+
+// The deleted row belongs to an approved or sent order.
+QString bindingOrder(const Dialect& d, const Guarded& t)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1 O WHERE O.\"ANO_ORDEM_COMPRA\" = %2 AND O.\"NUMERO_ORDEM_COMPRA\" = %3"
+                          " AND (O.\"APROVADO\" = 'S' OR O.\"ENVIADA\" = 1))")
+        .arg(d.table(QStringLiteral("ORDEM_COMPRA")), d.over(t.year, "OLD"), d.over(t.number, "OLD"));
+}
+
+QString orderKey(const Dialect& d, const Guarded& t, const char* row)
+{
+    return d.over(t.year, row) + QStringLiteral(", ") + d.over(t.number, row);
+}
+
+QString sqliteTriggers(const Dialect& d, const Guarded& t, const std::vector<ColumnInfo>& columns)
+{
+    const QString table = d.table(QLatin1String(t.table));
+    const auto trigger = [&](const char* name, const QString& when, const QString& condition, const QString& body) {
+        return QStringLiteral("CREATE TRIGGER \"TAURA_MAT.%1#%2\" %3 ON %4%5 BEGIN %6; END;\n")
+            .arg(QLatin1String(t.table), QLatin1String(name), when, table,
+                 condition.isEmpty() ? QString() : QStringLiteral(" WHEN ") + condition, body);
+    };
+    QString sql = trigger("HISTORICO_I", QStringLiteral("AFTER INSERT"), {}, historyInsert(d, t, 'I', columns))
+                  + trigger("HISTORICO_A", QStringLiteral("AFTER UPDATE"), {}, historyInsert(d, t, 'A', columns))
+                  + trigger("HISTORICO_E", QStringLiteral("AFTER DELETE"), {}, historyInsert(d, t, 'E', columns))
+                  + trigger("EXCLUSAO", QStringLiteral("BEFORE DELETE"), bindingOrder(d, t),
+                            QStringLiteral("SELECT ") + d.routine(kConfereExclusao, orderKey(d, t, "OLD")));
+    if (t.approved) {
+        const QString check = QStringLiteral("SELECT ") + d.routine(kConfereAprovacao, orderKey(d, t, "NEW"));
+        sql += trigger("APROVACAO_I", QStringLiteral("AFTER INSERT"), approvesOnInsert(t), check)
+               + trigger("APROVACAO_A", QStringLiteral("AFTER UPDATE"), approvesOnUpdate(d, t), check);
+    }
+    return sql;
+}
+
+QString serverTriggers(const Dialect& d, const Guarded& t, const std::vector<ColumnInfo>& columns)
+{
+    const QString table = d.table(QLatin1String(t.table));
+    const auto function = [&](const char* name, const QString& body, bool definer) {
+        return QStringLiteral("CREATE OR REPLACE FUNCTION \"TAURA_MAT\".\"%1#%2\"() RETURNS trigger LANGUAGE plpgsql%3"
+                              " SET search_path = erpdb, public AS $guard$\nBEGIN\n%4\nEND\n$guard$;\n")
+            .arg(QLatin1String(t.table), QLatin1String(name),
+                 definer ? QStringLiteral(" SECURITY DEFINER") : QString(), body);
+    };
+    const auto trigger = [&](const char* name, const QString& when) {
+        return QStringLiteral("CREATE OR REPLACE TRIGGER \"%1\" %2 ON %3 FOR EACH ROW EXECUTE FUNCTION \"TAURA_MAT\".\"%4#%1\"();\n")
+            .arg(QLatin1String(name), when, table, QLatin1String(t.table));
+    };
+    // The history is written with the owner's rights: the sessions may only read it.
+    QString sql = function("HISTORICO",
+                           QStringLiteral("IF TG_OP = 'INSERT' THEN %1;\nELSIF TG_OP = 'UPDATE' THEN %2;\nELSE %3;\nEND IF;\n"
+                                          "RETURN NULL;")
+                               .arg(historyInsert(d, t, 'I', columns), historyInsert(d, t, 'A', columns),
+                                    historyInsert(d, t, 'E', columns)),
+                           true)
+                  + trigger("HISTORICO", QStringLiteral("AFTER INSERT OR UPDATE OR DELETE"))
+                  + function("EXCLUSAO",
+                             QStringLiteral("IF %1 THEN PERFORM %2; END IF;\nRETURN OLD;")
+                                 .arg(bindingOrder(d, t), d.routine(kConfereExclusao, orderKey(d, t, "OLD"))),
+                             false)
+                  + trigger("EXCLUSAO", QStringLiteral("BEFORE DELETE"));
+    if (t.approved) {
+        const QString check = d.routine(kConfereAprovacao, orderKey(d, t, "NEW"));
+        sql += function("APROVACAO",
+                        QStringLiteral("IF TG_OP = 'INSERT' THEN\n  IF %1 THEN PERFORM %3; END IF;\n"
+                                       "ELSIF %2 THEN PERFORM %3;\nEND IF;\nRETURN NULL;")
+                            .arg(approvesOnInsert(t), approvesOnUpdate(d, t), check),
+                        false)
+               + trigger("APROVACAO", QStringLiteral("AFTER INSERT OR UPDATE"));
+    }
+    return sql;
+}
+
+std::vector<ColumnInfo> columnsOf(Session& admin, const Guarded& t)
+{
+    return admin.open(QStringLiteral("SELECT * FROM TAURA_MAT.%1 WHERE 1 = 0").arg(QLatin1String(t.table)))->columns();
+}
+
+}  // namespace
+
+void installOrderTriggers(Session& admin)
+{
+    const Dialect d(admin.isServer());
+    QString script;
+    for (const Guarded& t : kGuarded)
+        script += d.server() ? serverTriggers(d, t, columnsOf(admin, t)) : sqliteTriggers(d, t, columnsOf(admin, t));
+    admin.runEngineScript(script);
+}
+
+void removeOrderTriggers(Session& admin)
+{
+    const Dialect d(admin.isServer());
+    QString script;
+    for (const Guarded& t : kGuarded) {
+        const QString table = d.table(QLatin1String(t.table));
+        for (const char* name : {"HISTORICO", "HISTORICO_I", "HISTORICO_A", "HISTORICO_E", "EXCLUSAO", "APROVACAO",
+                                 "APROVACAO_I", "APROVACAO_A"})
+            script += d.server() ? QStringLiteral("DROP TRIGGER IF EXISTS \"%1\" ON %2;\n").arg(QLatin1String(name), table)
+                                 : QStringLiteral("DROP TRIGGER IF EXISTS \"TAURA_MAT.%1#%2\";\n")
+                                       .arg(QLatin1String(t.table), QLatin1String(name));
+    }
+    admin.runEngineScript(script);
+}
+
+}  // namespace erp::erpdb::schema

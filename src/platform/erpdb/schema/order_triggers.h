@@ -1,0 +1,22 @@
+#pragma once
+// The triggers that guard the orders on both engines, whoever writes them: an approval needs the
+// session user's authority, an approved or sent order and its rows cannot be deleted, and every
+// insert, update and delete of an order, its items, installments and distribution is written to
+// TAURA_MAT.HISTORICO_ORDEM_COMPRA. The checks are the routines of routines/order_guard.h; the
+// triggers are the engine's own (native SQLite triggers on the embedded engine, PL/pgSQL on the
+// server), made from the tables' columns as the schema has them, so that a new column is
+// recorded without touching them.
+
+namespace erp::erpdb {
+class Session;
+}
+
+namespace erp::erpdb::schema {
+
+// Creates (or replaces, on the server) the triggers; the administrator's session, after the
+// schema's tables and routines.
+void installOrderTriggers(Session& admin);
+// Drops them (the benchmark's baseline).
+void removeOrderTriggers(Session& admin);
+
+}  // namespace erp::erpdb::schema
