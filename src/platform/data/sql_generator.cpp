@@ -3,6 +3,7 @@
 #include "platform/core/errors.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace erp {
 
@@ -72,9 +73,21 @@ SqlStatement sqlStatement(StatementKind kind, const QString& table, const std::v
             const auto holds = [&](const Names& n, const Variant& v) {
                 return v.isNullOrEmpty() ? was.column + QStringLiteral(" IS NULL") : was.column + QStringLiteral(" = :") + n.bind;
             };
-            conditions << u'(' + holds(was, asRead[i].value) + QStringLiteral(" OR ") + holds(now, written->value) + u')';
-            if (!asRead[i].value.isNullOrEmpty())
-                st.binds.push_back({was.bind, asRead[i].value});
+            const Variant& lido = asRead[i].value;
+            if (lido.type() == Variant::Type::Double) {
+                // A figure the module computed is stored as the database keeps it (15 significant
+                // digits here, the column's scale on a server): what it wrote may differ from what
+                // it reads back by the last digits of a double, which is no change by anyone.
+                const Names tol = namesFor(asRead[i].column, i, "TOL_");
+                conditions << u'(' + QStringLiteral("ABS(%1 - :%2) <= :%3").arg(was.column, was.bind, tol.bind)
+                                  + QStringLiteral(" OR ") + holds(now, written->value) + u')';
+                st.binds.push_back({was.bind, lido});
+                st.binds.push_back({tol.bind, Variant(std::fabs(lido.toDouble()) * 5e-15 + 1e-12)});
+            } else {
+                conditions << u'(' + holds(was, lido) + QStringLiteral(" OR ") + holds(now, written->value) + u')';
+                if (!lido.isNullOrEmpty())
+                    st.binds.push_back({was.bind, lido});
+            }
         }
     }
 

@@ -309,6 +309,10 @@ const OtherUserCase kOtherUserCases[] = {
     {"SameColumn", "NOME = 'Prego'", "NOME", "Rebite", true, "1:Prego:1.5"},
     {"SameColumnEmptied", "NOME = NULL", "NOME", "Rebite", true, "1::1.5"},
     {"SameNumber", "VALOR = 7", "VALOR", "8", true, "1:Parafuso:7"},
+    // The database kept our figure in its own last digits (as it normalises a computed double):
+    // nobody changed it.
+    {"SameNumberInItsLastDigits", "VALOR = 1.5000000000000002", "VALOR", "8", false, "1:Parafuso:8"},
+    {"SameNumberByACent", "VALOR = 1.51", "VALOR", "8", true, "1:Parafuso:1.51"},
     {"OtherColumn", "VALOR = 7", "NOME", "Rebite", false, "1:Rebite:7"},
     {"SameValueAsOurs", "NOME = 'Rebite'", "NOME", "Rebite", false, "1:Rebite:1.5"},
     {"WeEmptyWhatTheyChanged", "NOME = 'Prego'", "NOME", "", true, "1:Prego:1.5"},
