@@ -25,6 +25,7 @@ public:
     Variant value(int column) const override { return inner_->value(column); }
     qint64 rowsAffected() const override { return inner_->rowsAffected(); }
     void readRow(RowSink& sink) const override { inner_->readRow(sink); }
+    void setRowSet(int rows) override { inner_->setRowSet(rows); }
 
 private:
     std::unique_ptr<DriverCursor> inner_;
@@ -172,23 +173,40 @@ void Connection::rethrowRedacted(const StatementSecrets& extra) const
     }
 }
 
+void Connection::report(const QString& sql, const std::vector<BindValue>& binds, const StatementSecrets& secrets)
+{
+    if (!monitor_.hasObservers())
+        return;
+    const QStringList texts = secretTexts(secrets);
+    MonitoredStatement shown{redactText(sql, texts), binds};
+    for (BindValue& b : shown.params) {
+        if (secrets.paramNames.contains(b.name, Qt::CaseInsensitive))
+            b.value = QString::fromUtf16(kRedacted);
+        else if (b.value.type() == Variant::Type::Text)
+            b.value = redactText(b.value.toString(), texts);
+    }
+    monitor_.report(shown);
+}
+
 std::unique_ptr<DriverCursor> Connection::execute(const QString& sql, const std::vector<BindValue>& binds,
                                                   const StatementSecrets& secrets)
 {
     DriverSession& s = session();
-    if (monitor_.hasObservers()) {
-        const QStringList texts = secretTexts(secrets);
-        MonitoredStatement shown{redactText(sql, texts), binds};
-        for (BindValue& b : shown.params) {
-            if (secrets.paramNames.contains(b.name, Qt::CaseInsensitive))
-                b.value = QString::fromUtf16(kRedacted);
-            else if (b.value.type() == Variant::Type::Text)
-                b.value = redactText(b.value.toString(), texts);
-        }
-        monitor_.report(shown);
-    }
+    report(sql, binds, secrets);
     try {
         return std::make_unique<RedactingCursor>(s.execute(sql, binds), *this, secrets);
+    } catch (...) {
+        rethrowRedacted(secrets);
+    }
+}
+
+std::unique_ptr<DriverCursor> Connection::openOnDemand(const QString& sql, const std::vector<BindValue>& binds,
+                                                       int rowSet, const StatementSecrets& secrets)
+{
+    DriverSession& s = session();
+    report(sql, binds, secrets);
+    try {
+        return std::make_unique<RedactingCursor>(s.openOnDemand(sql, binds, rowSet), *this, secrets);
     } catch (...) {
         rethrowRedacted(secrets);
     }

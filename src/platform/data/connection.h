@@ -62,6 +62,10 @@ public:
     // Runs one statement; the cursor is the driver's, with errors on reading redacted.
     std::unique_ptr<DriverCursor> execute(const QString& sql, const std::vector<BindValue>& binds,
                                           const StatementSecrets& secrets = {});
+    // Runs a query whose rows are read rowSet at a time while other statements run (see
+    // DriverSession::openOnDemand).
+    std::unique_ptr<DriverCursor> openOnDemand(const QString& sql, const std::vector<BindValue>& binds, int rowSet,
+                                               const StatementSecrets& secrets = {});
     // Runs one statement that returns no rows; gives the rows it touched (-1 when not DML).
     qint64 executeDirect(const QString& sql, const std::vector<BindValue>& binds = {},
                          const StatementSecrets& secrets = {});
@@ -81,6 +85,7 @@ private:
     void attach(Query* query);
     void detach(Query* query);
     DriverSession& session();
+    void report(const QString& sql, const std::vector<BindValue>& binds, const StatementSecrets& secrets);
 
     ParamList params_;
     std::unique_ptr<DriverSession> session_;

@@ -11,6 +11,7 @@ enum class DataEvent {
     RecordChanged,    // a field of the current row changed (or the whole row when no field)
     DataSetChanged,   // rows inserted, deleted, reloaded: read everything again
     DataSetScrolled,  // the current row moved
+    RowsFetched,      // more rows of the result were read, after the last ones shown
     UpdateData,       // controls write what the user typed into their fields (before a post)
 };
 

@@ -78,6 +78,11 @@ void DataSource::dataEvent(DataEvent event, Field* field, int distance)
             l->dataSetScrolled(distance);
         emit dataSetScrolled(distance);
         break;
+    case DataEvent::RowsFetched:
+        for (DataLink* l : links)
+            l->rowsFetched();
+        emit rowsFetched();
+        break;
     case DataEvent::UpdateData:
         for (DataLink* l : links)
             l->updateData();

@@ -34,6 +34,7 @@ signals:
     void recordChanged(erp::Field* field);  // null: the whole row
     void dataSetChanged();
     void dataSetScrolled(int distance);
+    void rowsFetched();  // more rows were read after the last ones (a query that fetches on demand)
     void updateData();  // write the typed text into the field now (a post is coming)
 
 private:
@@ -65,6 +66,7 @@ protected:
     virtual void recordChanged(Field*) {}
     virtual void dataSetChanged() {}
     virtual void dataSetScrolled(int) {}
+    virtual void rowsFetched() {}
     virtual void updateData() {}
 
 private:

@@ -61,6 +61,9 @@ public:
     virtual Variant value(int column) const = 0;
     // Rows touched by an INSERT, UPDATE or DELETE; -1 for anything else.
     virtual qint64 rowsAffected() const = 0;
+    // How many rows the reader wants next (0: all that are left), for a cursor that reads its
+    // rows from the database a row set at a time. Others ignore it.
+    virtual void setRowSet(int rows) { (void)rows; }
 
     // Hands every column of the current row to the sink. Drivers override this to skip the
     // Variant; the default goes through value().
@@ -79,6 +82,16 @@ public:
     // Runs one statement (a SELECT, DML, DDL or a block). Raises DatabaseError.
     virtual std::unique_ptr<DriverCursor> execute(const QString& sql,
                                                   const std::vector<BindValue>& binds) = 0;
+    // Runs a query whose rows are read as the caller wants them, rowSet at a time: other
+    // statements, commits and rollbacks may run on the session between two reads. The
+    // default keeps the cursor of execute() open, which suits a database whose session runs
+    // several statements at once and whose rollback leaves pending reads alone.
+    virtual std::unique_ptr<DriverCursor> openOnDemand(const QString& sql, const std::vector<BindValue>& binds,
+                                                       int rowSet)
+    {
+        (void)rowSet;
+        return execute(sql, binds);
+    }
     virtual void startTransaction() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;

@@ -3,7 +3,6 @@
 #include "data_source.h"
 #include "sql_params.h"
 
-#include <numeric>
 #include <utility>
 
 namespace erp {
@@ -38,6 +37,7 @@ void Query::setConnection(Connection* connection)
 void Query::connectionGone()
 {
     // The connection is being destroyed: its session goes, so must the rows.
+    cursor_.reset();
     if (active()) {
         state_ = DataSetState::Inactive;
         notify(DataEvent::ActiveChanged);
@@ -137,7 +137,10 @@ void Query::open()
     Connection& connection = requireConnection();
     fire(beforeOpen, *this);
 
-    std::unique_ptr<DriverCursor> cursor = connection.execute(sqlText(), bindValues(), statementSecrets());
+    const bool onDemand = fetchMode_ == FetchMode::OnDemand;
+    std::unique_ptr<DriverCursor> cursor =
+        onDemand ? connection.openOnDemand(sqlText(), bindValues(), rowSetSize_, statementSecrets())
+                 : connection.execute(sqlText(), bindValues(), statementSecrets());
     const std::vector<ColumnDesc>& columns = cursor->columns();
     if (columns.empty())
         throw Error(QStringLiteral("%1: the statement returns no rows; execute it instead").arg(displayName()));
@@ -161,13 +164,10 @@ void Query::open()
 
     store_.reset(types);
     originals_.reset(types);
-    while (cursor->next())
-        store_.appendFrom(*cursor);
-    cursor.reset();
-
-    rows_.resize(static_cast<std::size_t>(store_.rowCount()));
-    std::iota(rows_.begin(), rows_.end(), 0);
-    order_ = rows_;
+    rows_.clear();
+    order_.clear();
+    cursor_ = std::move(cursor);
+    readRows(onDemand ? rowSetSize_ : 0);
     changes_.clear();
     buffer_.clear();
     bufferModified_.clear();
@@ -187,6 +187,7 @@ void Query::close()
         return;
     fire(beforeClose, *this);
     state_ = DataSetState::Inactive;
+    cursor_.reset();
     store_.clear();
     originals_.clear();
     rows_.clear();
@@ -199,6 +200,66 @@ void Query::close()
     bof_ = eof_ = true;
     notify(DataEvent::ActiveChanged);
     fire(afterClose, *this);
+}
+
+void Query::setFetchMode(FetchMode mode, int rowSetSize)
+{
+    if (rowSetSize < 1)
+        throw Error(QStringLiteral("%1: a row set holds at least one row").arg(displayName()));
+    fetchMode_ = mode;
+    rowSetSize_ = rowSetSize;
+}
+
+int Query::readRows(int count)
+{
+    if (!cursor_)
+        return 0;
+    const int before = store_.rowCount();
+    try {
+        cursor_->setRowSet(count);
+        while (count <= 0 || store_.rowCount() - before < count) {
+            if (!cursor_->next()) {
+                cursor_.reset();
+                break;
+            }
+            const int row = store_.rowCount();
+            store_.appendFrom(*cursor_);
+            rows_.push_back(row);
+            order_.push_back(row);
+        }
+    } catch (...) {
+        // The rows read stay; the statement is given up, so that a failing read is not
+        // repeated at every scroll.
+        cursor_.reset();
+        throw;
+    }
+    return store_.rowCount() - before;
+}
+
+int Query::fetchMore()
+{
+    requireActive();
+    const int added = readRows(rowSetSize_);
+    if (added > 0)
+        notify(DataEvent::RowsFetched);
+    return added;
+}
+
+void Query::fetchAll()
+{
+    requireActive();
+    if (readRows(0) > 0)
+        notify(DataEvent::RowsFetched);
+}
+
+bool Query::reach(int position)
+{
+    int added = 0;
+    while (position >= static_cast<int>(order_.size()) && cursor_)
+        added += readRows(std::max(rowSetSize_, position + 1 - static_cast<int>(order_.size())));
+    if (added > 0)
+        notify(DataEvent::RowsFetched);
+    return position < static_cast<int>(order_.size());
 }
 
 void Query::execute()

@@ -1,6 +1,7 @@
 #pragma once
 // Query: one class for selects, blocks and DML on a Connection. A select is opened: it fetches
-// every row at once into a compact column store, creates its fields from the result's columns
+// its rows into a compact column store (every row at once, or a row set at a time as they are
+// wanted, see FetchMode), creates its fields from the result's columns
 // and offers a current row with the navigation, edit states and events of a desktop data
 // access pack (Delphi's TDataSet order). Changes made through the fields are written back
 // either at once (post, delete) or, with cached updates on, kept as pending changes until
@@ -58,6 +59,11 @@ public:
     using Bookmark = int;  // a storage row; -1 is none
     enum class LocateOption { CaseInsensitive = 0x1, PartialKey = 0x2 };
     Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+    // All: open reads the whole result. OnDemand: open reads the first row set and keeps the
+    // statement open; the next ones are read when wanted (fetchMore, a move past the last row
+    // read, locate, last), so the time to the first rows does not grow with the result.
+    enum class FetchMode { All, OnDemand };
+    static constexpr int kDefaultRowSet = 50;
 
     explicit Query(QObject* parent = nullptr);
     explicit Query(Connection* connection, QObject* parent = nullptr);
@@ -81,6 +87,16 @@ public:
     // Texts to hide in the monitor and in messages for this query's statements.
     void addSecretText(const QString& text);
 
+    FetchMode fetchMode() const { return fetchMode_; }
+    int rowSetSize() const { return rowSetSize_; }
+    // Takes effect at the next open.
+    void setFetchMode(FetchMode mode, int rowSetSize = kDefaultRowSet);
+    // Whether every row of the result has been read.
+    bool fetchedAll() const { return cursor_ == nullptr; }
+    // Reads the next row set; gives the rows added at the end (0 when none were left).
+    int fetchMore();
+    void fetchAll();
+
     void open();
     void close();
     bool active() const { return state_ != DataSetState::Inactive; }
@@ -98,6 +114,7 @@ public:
 
     DataSetState state() const { return state_; }
     bool isEmpty() const { return order_.empty(); }
+    // The rows read so far: the whole result once fetchedAll().
     int recordCount() const { return static_cast<int>(order_.size()); }
     int recNo() const { return pos_ + 1; }  // 1-based; 0 when empty
     void setRecNo(int recNo);
@@ -179,6 +196,11 @@ private:
     Variant originalValue(int index) const;
     bool fieldModifiedInEdit(int index) const;
 
+    // Reading on demand: up to count rows (0: all that are left); gives the rows added.
+    int readRows(int count);
+    // Reads row sets until position exists or the rows run out; false when it does not.
+    bool reach(int position);
+
     // Navigation
     void moveTo(int position, bool atBof, bool atEof);  // with the scroll events
     void rebuildOrder();
@@ -216,6 +238,9 @@ private:
     qint64 rowsAffected_ = -1;
 
     DataSetState state_ = DataSetState::Inactive;
+    FetchMode fetchMode_ = FetchMode::All;
+    int rowSetSize_ = kDefaultRowSet;
+    std::unique_ptr<DriverCursor> cursor_;  // the statement still being read, on demand
     std::vector<std::unique_ptr<Field>> fields_;
     RowStore store_;
     RowStore originals_;      // rows as read, of the rows with a pending change

@@ -2,6 +2,8 @@
 
 #include "query.h"
 
+#include <climits>
+
 namespace erp {
 
 void Query::rebuildOrder()
@@ -44,6 +46,7 @@ void Query::last()
 {
     requireActive();
     checkBrowseMode();
+    fetchAll();
     moveTo(static_cast<int>(order_.size()) - 1, false, true);
 }
 
@@ -51,6 +54,8 @@ int Query::moveBy(int distance)
 {
     requireActive();
     checkBrowseMode();
+    if (distance > 0)
+        reach(static_cast<int>(std::min<long>(static_cast<long>(pos_) + distance, INT_MAX - 1)));
     fire(beforeScroll, *this);
     const int n = static_cast<int>(order_.size());
     const int old = pos_;
@@ -87,7 +92,7 @@ void Query::prior()
 void Query::setRecNo(int recNo)
 {
     requireActive();
-    if (recNo < 1 || recNo > recordCount())
+    if (recNo < 1 || !reach(recNo - 1))
         throw Error(QStringLiteral("%1: record %2 does not exist").arg(displayName()).arg(recNo));
     moveBy(recNo - 1 - pos_);
 }
@@ -116,7 +121,8 @@ bool Query::locate(const QString& names, const std::vector<Variant>& values, Loc
     const Qt::CaseSensitivity cs =
         options.testFlag(LocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
 
-    for (int p = 0; p < static_cast<int>(order_.size()); ++p) {
+    // Rows not read yet are read a row set at a time until one matches.
+    for (int p = 0; reach(p); ++p) {
         bool match = true;
         for (std::size_t k = 0; k < fields.size() && match; ++k) {
             const Field& f = *fields[k];

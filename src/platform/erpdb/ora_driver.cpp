@@ -46,21 +46,27 @@ erp::DbType driverType(erpdb::DbType t)
     return erp::DbType::Unknown;
 }
 
+std::vector<ColumnDesc> driverColumns(const Cursor& cursor)
+{
+    std::vector<ColumnDesc> columns;
+    for (const ColumnInfo& c : cursor.columns()) {
+        ColumnDesc d;
+        d.name = c.name;
+        d.type = driverType(c.type);
+        d.precision = c.precision;
+        d.scale = c.type == erpdb::DbType::Number && c.scale != kUnspecifiedScale ? c.scale : -1;
+        d.size = c.length;
+        columns.push_back(d);
+    }
+    return columns;
+}
+
 class OraCursor : public DriverCursor {
 public:
     OraCursor(std::unique_ptr<Cursor> cursor, qint64 rowsAffected)
         : cursor_(std::move(cursor)), rows_(rowsAffected)
     {
-        if (!cursor_) return;
-        for (const ColumnInfo& c : cursor_->columns()) {
-            ColumnDesc d;
-            d.name = c.name;
-            d.type = driverType(c.type);
-            d.precision = c.precision;
-            d.scale = c.type == erpdb::DbType::Number && c.scale != kUnspecifiedScale ? c.scale : -1;
-            d.size = c.length;
-            columns_.push_back(d);
-        }
+        if (cursor_) columns_ = driverColumns(*cursor_);
     }
     const std::vector<ColumnDesc>& columns() const override { return columns_; }
     bool next() override
@@ -81,17 +87,74 @@ private:
     qint64 rows_;
 };
 
+BindList bindList(const std::vector<BindValue>& binds)
+{
+    BindList list;
+    list.reserve(binds.size());
+    for (const BindValue& b : binds) list.push_back(Bind{b.name, b.value});
+    return list;
+}
+
+class OraSession;
+
+// A query read on demand, in parts (Session::openFrom). On the server each part is a row set
+// read whole, so nothing holds the connection between two. On the embedded engine the part is
+// the rest of the result, stepped as the rows are wanted; the session parks it (ends its
+// statement) before anything but a query: a read left open would keep an old snapshot, on which
+// a write fails as busy once another workstation wrote, and a rollback would end it anyway.
+// A parked cursor runs its statement again and starts after the rows already read.
+class OnDemandCursor : public DriverCursor {
+public:
+    OnDemandCursor(OraSession& owner, Session& session, QString sql, BindList binds, int rowSet);
+    ~OnDemandCursor() override;
+    const std::vector<ColumnDesc>& columns() const override { return columns_; }
+    bool next() override;
+    Variant value(int column) const override { return part_ ? part_->value(column) : Variant(); }
+    qint64 rowsAffected() const override { return -1; }
+    void setRowSet(int rows) override { rowSet_ = std::max(rows, 0); }
+    void park()
+    {
+        if (!session_.isServer()) part_.reset();
+    }
+
+private:
+    void openPart();
+
+    OraSession& owner_;
+    Session& session_;
+    const QString sql_;
+    const BindList binds_;
+    std::vector<ColumnDesc> columns_;
+    std::unique_ptr<Cursor> part_;
+    int rowSet_;
+    qint64 read_ = 0;    // rows read from the start of the result
+    qint64 asked_ = 0;   // rows the current part was asked for (0: all)
+    qint64 inPart_ = 0;  // rows read from the current part
+    bool done_ = false;
+};
+
 class OraSession : public DriverSession {
 public:
     explicit OraSession(std::unique_ptr<Session> session) : session_(std::move(session)) {}
 
+    std::unique_ptr<DriverCursor> openOnDemand(const QString& sql, const std::vector<BindValue>& binds,
+                                               int rowSet) override
+    {
+        try {
+            return std::make_unique<OnDemandCursor>(*this, *session_, sql, bindList(binds), rowSet);
+        } catch (...) {
+            rethrowAsDatabaseError();
+        }
+    }
+    void track(OnDemandCursor* cursor) { onDemand_.push_back(cursor); }
+    void forget(OnDemandCursor* cursor) { std::erase(onDemand_, cursor); }
+
     std::unique_ptr<DriverCursor> execute(const QString& sql, const std::vector<BindValue>& binds) override
     {
         try {
-            BindList list;
-            list.reserve(binds.size());
-            for (const BindValue& b : binds) list.push_back(Bind{b.name, b.value});
+            BindList list = bindList(binds);
             if (Session::isQuery(sql)) return std::make_unique<OraCursor>(session_->open(sql, list), -1);
+            parkAll();
             const qint64 n = session_->execute(sql, list);
             const QString word = sql::leadingKeyword(sql);
             const bool dml = word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE");
@@ -100,12 +163,30 @@ public:
             rethrowAsDatabaseError();
         }
     }
-    void startTransaction() override { guarded([&] { session_->startTransaction(); }); }
-    void commit() override { guarded([&] { session_->commit(); }); }
-    void rollback() override { guarded([&] { session_->rollback(); }); }
+    void startTransaction() override
+    {
+        parkAll();
+        guarded([&] { session_->startTransaction(); });
+    }
+    void commit() override
+    {
+        parkAll();
+        guarded([&] { session_->commit(); });
+    }
+    void rollback() override
+    {
+        parkAll();
+        guarded([&] { session_->rollback(); });
+    }
     bool inTransaction() const override { return session_->inTransaction(); }
 
 private:
+    void parkAll()
+    {
+        for (OnDemandCursor* c : onDemand_)
+            c->park();
+    }
+
     template <typename F>
     static void guarded(F&& f)
     {
@@ -116,7 +197,49 @@ private:
         }
     }
     std::unique_ptr<Session> session_;
+    std::vector<OnDemandCursor*> onDemand_;
 };
+
+OnDemandCursor::OnDemandCursor(OraSession& owner, Session& session, QString sql, BindList binds, int rowSet)
+    : owner_(owner), session_(session), sql_(std::move(sql)), binds_(std::move(binds)), rowSet_(std::max(rowSet, 0))
+{
+    openPart();
+    columns_ = driverColumns(*part_);
+    owner_.track(this);
+}
+
+OnDemandCursor::~OnDemandCursor()
+{
+    owner_.forget(this);
+}
+
+void OnDemandCursor::openPart()
+{
+    asked_ = session_.isServer() ? rowSet_ : 0;
+    part_ = session_.openFrom(sql_, binds_, read_, asked_);
+    inPart_ = 0;
+}
+
+bool OnDemandCursor::next()
+{
+    try {
+        while (!done_) {
+            if (!part_) openPart();
+            if (part_->next()) {
+                ++read_;
+                ++inPart_;
+                return true;
+            }
+            // A full part may have more rows after it; a short one was the end.
+            const bool full = asked_ > 0 && inPart_ == asked_;
+            part_.reset();
+            done_ = !full;
+        }
+        return false;
+    } catch (...) {
+        rethrowAsDatabaseError();
+    }
+}
 
 class OraDriver : public Driver {
 public:

@@ -58,6 +58,37 @@ std::unique_ptr<Cursor> Session::open(const QString& sql, const BindList& binds)
     return server_ ? server_->open(sql, binds) : impl_->open(sql, binds);
 }
 
+namespace {
+
+// The embedded engine's part of a result: the rows after the skipped ones, at most count.
+class PartCursor : public Cursor {
+public:
+    PartCursor(std::unique_ptr<Cursor> inner, qint64 count) : inner_(std::move(inner)), left_(count > 0 ? count : -1) {}
+    const std::vector<ColumnInfo>& columns() const override { return inner_->columns(); }
+    bool next() override
+    {
+        if (left_ == 0) return false;
+        if (!inner_->next()) return false;
+        if (left_ > 0) --left_;
+        return true;
+    }
+    Variant value(int column) const override { return inner_->value(column); }
+
+private:
+    std::unique_ptr<Cursor> inner_;
+    qint64 left_;  // -1: no limit
+};
+
+}  // namespace
+
+std::unique_ptr<Cursor> Session::openFrom(const QString& sql, const BindList& binds, qint64 skip, qint64 count)
+{
+    if (server_) return server_->openFrom(sql, binds, skip, count);
+    auto c = impl_->open(sql, binds);
+    for (qint64 i = 0; i < skip && c->next(); ++i) {}
+    return std::make_unique<PartCursor>(std::move(c), count);
+}
+
 bool Session::isQuery(const QString& sql) { return sql::looksLikeQuery(sql); }
 
 void Session::startTransaction() { server_ ? server_->startTransaction() : impl_->startTransaction(); }

@@ -51,6 +51,11 @@ public:
     ResultSet query(const QString& sql, const BindList& binds = {});
     // Runs a SELECT and returns its rows one at a time.
     std::unique_ptr<Cursor> open(const QString& sql, const BindList& binds = {});
+    // Runs a SELECT and returns its rows from the one after the first skip on, at most count of
+    // them (0: all that follow), for a reader that takes a result in parts. The server skips
+    // the rows itself and sends the part whole, leaving the connection free; the embedded
+    // engine steps past them and keeps stepping as the rows are read.
+    std::unique_ptr<Cursor> openFrom(const QString& sql, const BindList& binds, qint64 skip, qint64 count);
     // True when sql is a SELECT (or WITH) statement, i.e. one for query()/open().
     static bool isQuery(const QString& sql);
 

@@ -16,6 +16,7 @@ public:
 protected:
     void activeChanged(bool) override { model_.reset(); }
     void dataSetChanged() override { model_.rowsChanged(); }
+    void rowsFetched() override { model_.rowsFetched(); }
     void recordChanged(Field*) override { model_.currentRowChanged(); }
     void stateChanged(DataSetState) override { model_.currentRowChanged(); }
 
@@ -137,6 +138,38 @@ void GridModel::rowsChanged()
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     emit footerChanged();
+}
+
+void GridModel::rowsFetched()
+{
+    const Query* q = query();
+    const int count = q ? q->recordCount() : 0;
+    if (!groupFields_.isEmpty() || count < rowCount_) {
+        reset();
+        return;
+    }
+    if (count == rowCount_)
+        return;
+    // The rows come after the ones shown: the view keeps its place and its selection.
+    beginInsertRows(QModelIndex(), rowCount_, count - 1);
+    rowCount_ = count;
+    endInsertRows();
+    std::fill(sums_.begin(), sums_.end(), std::nullopt);
+    emit footerChanged();
+}
+
+bool GridModel::canFetchMore(const QModelIndex& parent) const
+{
+    const Query* q = query();
+    return !parent.isValid() && q && !q->fetchedAll();
+}
+
+void GridModel::fetchMore(const QModelIndex& parent)
+{
+    Query* q = query();
+    if (parent.isValid() || !q)
+        return;
+    guarded([&] { q->fetchMore(); });  // its notification inserts the rows
 }
 
 void GridModel::currentRowChanged()

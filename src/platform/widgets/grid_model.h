@@ -82,6 +82,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // A query that fetches on demand reads its next row set when the view scrolls to the end.
+    bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override;
+    void fetchMore(const QModelIndex& parent = QModelIndex()) override;
 
 signals:
     // The sums changed (rows changed, a value of the current row changed).
@@ -93,6 +96,7 @@ private:
 
     void reset();
     void rowsChanged();
+    void rowsFetched();
     void currentRowChanged();
     void resolveFields();
     void rebuildGroups();

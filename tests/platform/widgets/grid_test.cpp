@@ -167,6 +167,33 @@ TEST_F(GridTest, TheCurrentRowFollowsTheQueryAndTheQueryTheGrid)
     EXPECT_EQ(grid->currentIndex().row(), 0);
 }
 
+TEST_F(GridTest, AQueryReadOnDemandShowsItsFirstRowSetAndReadsMoreAsTheGridScrolls)
+{
+    for (int n = 5; n <= 300; ++n)
+        exec(QStringLiteral("INSERT INTO ORDEM VALUES (2025, %1, 'Pendente', %1, '0', NULL)").arg(n));
+    q->close();
+    q->setFetchMode(Query::FetchMode::OnDemand, 40);
+    q->open();
+    add("NUMERO", "Número");
+    showWindow();
+    EXPECT_EQ(grid->model()->rowCount(), 40);
+    EXPECT_TRUE(grid->model()->canFetchMore(QModelIndex()));
+
+    grid->scrollToBottom();  // the view asks for the next row set at its end
+    QApplication::processEvents();
+    EXPECT_GT(grid->model()->rowCount(), 40);
+    EXPECT_EQ(grid->model()->rowCount(), q->recordCount());
+
+    // A move in the query past the rows read reads them and the grid follows.
+    q->setRecNo(250);
+    EXPECT_EQ(grid->model()->rowCount(), q->recordCount());
+    EXPECT_EQ(grid->currentIndex().row(), 249);
+    EXPECT_EQ(text(249, 0), QStringLiteral("250"));
+    q->last();
+    EXPECT_EQ(grid->model()->rowCount(), 300);
+    EXPECT_FALSE(grid->model()->canFetchMore(QModelIndex()));
+}
+
 TEST_F(GridTest, TheGridGoesBackWhenTheQueryCannotLeaveItsRow)
 {
     add("NUMERO", "Número");

@@ -87,6 +87,13 @@ public:
         const auto& cols = statement_->translation.columns;
         kinds_.resize(cols.size());
     }
+    // Over a result already read whole; the connection is not held.
+    ServerCursor(ServerSession& session, std::shared_ptr<ServerStatement> statement, PgResult whole)
+        : ServerCursor(session, std::move(statement))
+    {
+        whole_ = std::move(whole);
+        done_ = true;
+    }
     ~ServerCursor() override
     {
         if (!done_) {
@@ -98,6 +105,7 @@ public:
     const std::vector<ColumnInfo>& columns() const override { return statement_->translation.columns; }
     bool next() override
     {
+        if (whole_) return ++row_ < PQntuples(whole_.get());
         if (!buffered_.empty()) {
             current_ = std::move(buffered_.front());
             buffered_.pop_front();
@@ -116,10 +124,11 @@ public:
     }
     Variant value(int column) const override
     {
-        const PGresult* r = current_.get();
-        if (!r || PQgetisnull(r, 0, column)) return Variant();
-        const char* v = PQgetvalue(r, 0, column);
-        const int n = PQgetlength(r, 0, column);
+        const PGresult* r = whole_ ? whole_.get() : current_.get();
+        const int row = whole_ ? row_ : 0;
+        if (!r || row < 0 || PQgetisnull(r, row, column)) return Variant();
+        const char* v = PQgetvalue(r, row, column);
+        const int n = PQgetlength(r, row, column);
         const Oid type = PQftype(r, column);
         const DbType declared = statement_->translation.columns[size_t(column)].type;
         if (type == kBool) return Variant(std::int64_t(v[0] == 't' ? 1 : 0));
@@ -179,6 +188,8 @@ private:
     std::vector<int> kinds_;
     PgResult current_;
     std::deque<PgResult> buffered_;
+    PgResult whole_;  // a result read whole, and its current row
+    int row_ = -1;
     std::exception_ptr error_;
     bool done_ = false;
 };
@@ -468,6 +479,43 @@ std::unique_ptr<Cursor> ServerSession::open(const QString& text, const BindList&
         throw EngineError(QStringLiteral("ORA-24374"), QStringLiteral("the statement is no query"));
     QHash<QString, const Variant*> index;
     return runCompiledQuery(st, hostBinds(binds, index));
+}
+
+std::unique_ptr<Cursor> ServerSession::openFrom(const QString& text, const BindList& binds, qint64 skip, qint64 count)
+{
+    auto base = statement(text);
+    if (!base || base->translation.kind != sql::Translation::Kind::Query)
+        throw EngineError(QStringLiteral("ORA-24374"), QStringLiteral("the statement is no query"));
+    // The part is a statement of its own around the query, kept beside it; a key no statement
+    // text can be.
+    const QString key = QStringLiteral("\x01part\x01") + text;
+    auto part = cache_.value(key);
+    if (!part) {
+        part = std::make_shared<ServerStatement>(*base);
+        part->name.clear();
+        const auto n = base->translation.params.size();
+        part->translation.sql = "SELECT * FROM (" + base->translation.sql + ") AS \"$part\" OFFSET $" +
+                                QByteArray::number(n + 1) + " LIMIT $" + QByteArray::number(n + 2);
+        part->translation.params << QStringLiteral("$part_skip") << QStringLiteral("$part_count");
+        cache_.insert(key, part);
+    }
+    QHash<QString, const Variant*> index;
+    const BindLookup host = hostBinds(binds, index);
+    const Variant skipValue(std::int64_t(std::max<qint64>(skip, 0)));
+    const Variant countValue = count > 0 ? Variant(std::int64_t(count)) : Variant();  // LIMIT NULL: no limit
+    const BindLookup lookup = [&](const QString& name) -> const Variant* {
+        if (name == QLatin1String("$part_skip")) return &skipValue;
+        if (name == QLatin1String("$part_count")) return &countValue;
+        return host(name);
+    };
+    settle();
+    const auto bound = values(*part, lookup);
+    prepare(*part);
+    std::vector<const char*> raw;
+    for (const auto& v : bound) raw.push_back(v ? v->constData() : nullptr);
+    PgResult r(PQexecPrepared(conn_.get(), part->name.constData(), int(raw.size()), raw.data(), nullptr, nullptr, 0));
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw serverError(r.get(), conn_.get());
+    return std::make_unique<ServerCursor>(*this, std::move(part), std::move(r));
 }
 
 qint64 ServerSession::execute(const QString& text, const BindList& binds)

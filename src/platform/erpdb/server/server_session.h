@@ -45,6 +45,8 @@ public:
 
     qint64 execute(const QString& text, const BindList& binds);
     std::unique_ptr<Cursor> open(const QString& text, const BindList& binds);
+    // A part of a query's result (see Session::openFrom), read whole: the connection stays free.
+    std::unique_ptr<Cursor> openFrom(const QString& text, const BindList& binds, qint64 skip, qint64 count);
 
     void startTransaction();
     void commit();
