@@ -46,7 +46,7 @@ QString mailSubjectLine(const QString& subject);
 // The body as the message carries it (see above).
 QString mailBodyText(const QString& body);
 
-// The message, dated now. Raises Error naming an address that is not a plain addr-spec.
+// The message, dated now. Raises Error naming an address that is not a plain mailbox (local-part@domain, as SMTP sends it).
 QByteArray mimeMessage(const Mail& mail);
 
 }  // namespace erp::erpdb::tool

@@ -77,6 +77,16 @@ erp::DataSource* fonte(QObject* dono, const char* nome, erp::Query* q)
     return ds;
 }
 
+// A grid that only shows rows, its columns filling its width.
+erp::DataGrid* gradeDeConsulta(QWidget* dono, const char* nome)
+{
+    auto* grade = new erp::DataGrid(dono);
+    grade->setObjectName(QString::fromLatin1(nome));
+    grade->setColumnsFill(true);
+    grade->setReadOnly(true);
+    return grade;
+}
+
 void coluna(erp::DataGrid* grade, const char* campo, const char* titulo, int largura, bool visivel = true,
             const char* banda = "")
 {
@@ -409,10 +419,7 @@ QWidget* TF_OrdemCompraDiretaDetalhe::montaAbaDivergencias()
     auto* area = new QVBoxLayout(w);
     area->setContentsMargins(4, 4, 4, 4);
 
-    view_ItensOcorrencias = new erp::DataGrid(w);
-    view_ItensOcorrencias->setObjectName(QStringLiteral("view_ItensOcorrencias"));
-    view_ItensOcorrencias->setColumnsFill(true);
-    view_ItensOcorrencias->setReadOnly(true);
+    view_ItensOcorrencias = gradeDeConsulta(w, "view_ItensOcorrencias");
     const char* divergencia = "Divergência";
     const char* resolucao = "Ocorrência de Resolução";
     coluna(view_ItensOcorrencias, "DESCRICAO_DIVERGENCIA", "Divergência", 150, true, divergencia);
@@ -435,10 +442,7 @@ QWidget* TF_OrdemCompraDiretaDetalhe::montaAbaDivergencias()
                                            QStringLiteral("SITUACAO_OCORRENCIA")});
     view_ItensOcorrencias->setDataSource(DS_ItensOcorencias);
 
-    view_ConsultaLog = new erp::DataGrid(w);
-    view_ConsultaLog->setObjectName(QStringLiteral("view_ConsultaLog"));
-    view_ConsultaLog->setColumnsFill(true);
-    view_ConsultaLog->setReadOnly(true);
+    view_ConsultaLog = gradeDeConsulta(w, "view_ConsultaLog");
     coluna(view_ConsultaLog, "DESCRICAO", "Descrição", 300, true, "Ocorrência");
     coluna(view_ConsultaLog, "DATA", "Data", 110, true, "Estação de Trabalho");
     coluna(view_ConsultaLog, "USUARIO", "Usuário", 90, true, "Estação de Trabalho");
@@ -459,10 +463,7 @@ QWidget* TF_OrdemCompraDiretaDetalhe::montaAbaHistorico()
     QWidget* w = aba(PageControl1, "tabHistorico", "Histórico");
     auto* area = new QVBoxLayout(w);
     area->setContentsMargins(4, 4, 4, 4);
-    view_HistoricoOrdem = new erp::DataGrid(w);
-    view_HistoricoOrdem->setObjectName(QStringLiteral("view_HistoricoOrdem"));
-    view_HistoricoOrdem->setColumnsFill(true);
-    view_HistoricoOrdem->setReadOnly(true);
+    view_HistoricoOrdem = gradeDeConsulta(w, "view_HistoricoOrdem");
     coluna(view_HistoricoOrdem, "DATA", "Data", 110);
     coluna(view_HistoricoOrdem, "USUARIO", "Usuário", 90);
     coluna(view_HistoricoOrdem, "ESTACAO", "Estação", 120);

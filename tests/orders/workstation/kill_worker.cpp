@@ -98,16 +98,10 @@ public:
                 e.B_Exclui->click();
                 return;
             }
-            janelas_.on(kItem, [&material, this](QDialog& w) {
-                auto& i = static_cast<Item&>(w);
-                digita(*i.edtMaterial, material);
-                digita(*i.edtQuantidade, QStringLiteral("7"));
-                digita(*i.edtValorUnitario, QStringLiteral("14,29"));
+            adicionaItem(e, material, [this](Item& i) {
                 digita(*i.secaoDistribuicao->edtTabelaDistribuicao, chaves_.value(1));
                 i.secaoDistribuicao->btnGerarDistribuicao->click();
-                i.B_Grava->click();
             });
-            e.B_Adiciona->click();
         });
     }
 
@@ -158,13 +152,16 @@ private:
         browser_.btnAltera->click();
     }
 
-    void adicionaItem(Editor& e, const QString& material)
+    // Adds an item through the item editor; extra runs before its save.
+    void adicionaItem(Editor& e, const QString& material, const std::function<void(Item&)>& extra = {})
     {
-        janelas_.on(kItem, [&material](QDialog& w) {
+        janelas_.on(kItem, [&material, &extra](QDialog& w) {
             auto& i = static_cast<Item&>(w);
             digita(*i.edtMaterial, material);
             digita(*i.edtQuantidade, QStringLiteral("3"));
             digita(*i.edtValorUnitario, QStringLiteral("12,35"));
+            if (extra)
+                extra(i);
             i.B_Grava->click();
         });
         e.B_Adiciona->click();

@@ -497,19 +497,26 @@ void resultVariant(sqlite3_context* ctx, const Variant& v, DbType type)
     }
 }
 
+// Runs a registered function with the SQL arguments after the first; its failure is kept for
+// the statement to raise.
+void callRoutine(sqlite3_context* ctx, FunctionHost* h, const Routine& r, int argc, sqlite3_value** a)
+{
+    try {
+        Args args;
+        for (int k = 1; k < argc; ++k) args.push_back(valueToVariant(a[k]));
+        resultVariant(ctx, h->callFunction(r, args), r.resultType);
+    } catch (...) {
+        h->keepError(std::current_exception());
+        sqlite3_result_error(ctx, "routine failed", -1);
+    }
+}
+
 void fnCall(sqlite3_context* ctx, int argc, sqlite3_value** a)
 {
     FunctionHost* h = host(ctx);
     const Routine* r = RoutineRegistry::instance().at(int(sqlite3_value_int64(a[0])));
     if (!r || !r->isFunction) return raise(ctx, "ORA-06550", QStringLiteral("routine not found"));
-    try {
-        Args args;
-        for (int k = 1; k < argc; ++k) args.push_back(valueToVariant(a[k]));
-        resultVariant(ctx, h->callFunction(*r, args), r->resultType);
-    } catch (...) {
-        h->keepError(std::current_exception());
-        sqlite3_result_error(ctx, "routine failed", -1);
-    }
+    callRoutine(ctx, h, *r, argc, a);
 }
 
 // A routine by its qualified name: the engine's own SQL (a trigger stored in the file) cannot
@@ -520,15 +527,7 @@ void fnRoutine(sqlite3_context* ctx, int argc, sqlite3_value** a)
     const Routine* r = RoutineRegistry::instance().find(text(a[0]));
     if (!r || !r->isFunction || argc - 1 < r->minArgs || argc - 1 > r->maxArgs)
         return raise(ctx, "ORA-06550", QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(text(a[0])));
-    FunctionHost* h = host(ctx);
-    try {
-        Args args;
-        for (int k = 1; k < argc; ++k) args.push_back(valueToVariant(a[k]));
-        resultVariant(ctx, h->callFunction(*r, args), r->resultType);
-    } catch (...) {
-        h->keepError(std::current_exception());
-        sqlite3_result_error(ctx, "routine failed", -1);
-    }
+    callRoutine(ctx, host(ctx), *r, argc, a);
 }
 
 void fnPackageValue(sqlite3_context* ctx, int, sqlite3_value** a)
