@@ -39,7 +39,8 @@ TEST_F(BrowserTest, TheSearchSendsTheListsStatementWithItsThreeFilterLinesAndBou
     abre();
     const MonitoredStatement* busca = nullptr;
     for (const MonitoredStatement& s : recorder.statements()) {
-        if (s.sql.contains(QStringLiteral("V_ORDEM_COMPRA_DIRETA")))
+        // The list's own statement, not the count over it.
+        if (s.sql.contains(QStringLiteral("V_ORDEM_COMPRA_DIRETA")) && s.sql.startsWith(QStringLiteral("SELECT 0 SELECIONADO")))
             busca = &s;
     }
     ASSERT_NE(busca, nullptr);

@@ -43,6 +43,9 @@ constexpr Coluna kColunas[] = {
     {"VALOR_TOTAL", "Valor Total", 100},
 };
 
+// Rows read at a time: a few screens.
+constexpr int kLinhasPorLeitura = 100;
+
 QString texto(const char* utf8)
 {
     return QString::fromUtf8(utf8);
@@ -69,6 +72,9 @@ TF_OrdemCompraDireta::TF_OrdemCompraDireta(QWidget* AOwner) : TCF_EntryGridXE(AO
     qryEmpresa->setSql(orders::sqlEmpresas());
     MainTable->setSql(orders::sqlOrdemCompraDireta());
     MainTable->setUpdateTable(orders::kTabelaOrdemCompra);
+    // Years of orders: the list reads the rows as they are shown.
+    MainTable->setFetchMode(erp::Query::FetchMode::OnDemand, kLinhasPorLeitura);
+    MainTable->onRowsRead = [this](erp::Query& q, int primeira, int quantidade) { marcaLidas(q, primeira, quantidade); };
     MainTable->paramByName(QStringLiteral("CODIGO_EMPRESA")).setDataType(erp::ParamType::Float);
     MainTable->paramByName(QStringLiteral("DATA_INICIAL")).setDataType(erp::ParamType::DateTime);
     MainTable->paramByName(QStringLiteral("DATA_FINAL")).setDataType(erp::ParamType::DateTime);
@@ -111,6 +117,7 @@ TF_OrdemCompraDireta::~TF_OrdemCompraDireta()
     FormDestroy(this);
     MainTable->afterInsert = nullptr;
     MainTable->beforePost = nullptr;
+    MainTable->onRowsRead = nullptr;
     if (F_OrdemCompraDireta == this)
         F_OrdemCompraDireta = nullptr;
 }
@@ -234,6 +241,9 @@ void TF_OrdemCompraDireta::montaBotoesSelecao(QWidget& area)
     b_DesmarcarTodos = botao("b_DesmarcarTodos", "Desmarcar Todos", "edit-clear");
     b_InverterSelecao = botao("b_InverterSelecao", "Inverter Seleção", "view-refresh");
     linha->addStretch(1);
+    lblResumo = new QLabel(&area);
+    lblResumo->setObjectName(QStringLiteral("lblResumo"));
+    linha->addWidget(lblResumo);
     static_cast<QBoxLayout*>(area.layout())->addLayout(linha);
 }
 
@@ -253,6 +263,9 @@ void TF_OrdemCompraDireta::ligaEventos()
     clique(b_InverterSelecao, &TF_OrdemCompraDireta::b_InverterSelecaoClick);
     cxGridPrincipal->onDblClick = [this] { erp::guarded([this] { B_AlteraClick(cxGridPrincipal); }); };
     cxGridPrincipal->enterActivatesRow = true;  // Enter opens the order, as a double-click
+    cxGridPrincipal->onTitleClick = [this](int coluna) {
+        erp::guarded([this, coluna] { ordenaPor(cxGridPrincipal->column(coluna).fieldName); });
+    };
     // The Empresa box's choice is the company list's current row.
     cmbEmpresa->onCloseUp = [this] { erp::guarded([this] { selecionaEmpresa(cmbEmpresa->keyValue()); }); };
 

@@ -15,7 +15,11 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <optional>
+#include <set>
+#include <utility>
 
 class QLabel;
 class QToolButton;
@@ -62,6 +66,8 @@ public:
     QToolButton* b_SelecionarTodos = nullptr;
     QToolButton* b_DesmarcarTodos = nullptr;
     QToolButton* b_InverterSelecao = nullptr;
+    // The whole result's count and sums and the ticked orders, beside the selection buttons.
+    QLabel* lblResumo = nullptr;
     // The materials parameters of a company; the editor opens and reads it.
     erp::Query* Q_Parametros = nullptr;
 
@@ -91,6 +97,12 @@ public:
     bool ExisteOrdemCompra(double ano, double numero);
 
     void MainTableAfterOpen(erp::Query& DataSet) override;
+    void MainTableAfterPost(erp::Query& DataSet) override;
+    void MainTableAfterDelete(erp::Query& DataSet) override;
+    // The list ordered by a grid column's field (again: the other direction); the ticks stay.
+    void ordenaPor(const QString& campo);
+    // Counts and sums the whole result again into lblResumo.
+    void atualizaResumo();
     void MainTableAfterInsert(erp::Query& DataSet);
     void MainTableBeforePost(erp::Query& DataSet);
 
@@ -115,8 +127,27 @@ private:
     // One pass of the bulk selection; novoValor gives a row's new tick from its current one,
     // or nothing to skip it.
     void marcaLinhas(const std::function<std::optional<int>(const QString& atual)>& novoValor);
+    // The same over the eligible orders of the result the list has not read yet.
+    void marcaNaoLidas(const std::function<std::optional<int>(const QString& atual)>& novoValor);
+    // Rows just read take the ticks given to them before they were read.
+    void marcaLidas(erp::Query& q, int primeira, int quantidade);
+    // The ticked rows the list has read, in grid order, as (year, number).
+    std::vector<std::pair<double, double>> marcadasLidas() const;
+    void mostraResumo();
+    // A statement over the list's result, with the list's parameters bound.
+    std::unique_ptr<erp::Query> consultaSobreLista(const QStringList& sql) const;
 
     erp::Query* qryPossuiItens_ = nullptr;
+    // Ticks of orders the list has not read yet, by (year, number): a bulk selection covers
+    // the whole result. A row takes its tick when it is read.
+    std::set<std::pair<qint64, qint64>> marcadasNaoLidas_;
+    // The list's order: a field of the grid, or empty for newest first.
+    QString campoOrdem_;
+    bool ordemCrescente_ = true;
+    // The whole result's count and sums, from the last count.
+    int quantidade_ = 0;
+    double somaFrete_ = 0;
+    double somaValorTotal_ = 0;
     // This browser's editor (a child of the window). The module-wide F_OrdemCompraDiretaDetalhe
     // names the newest browser's; with two browsers open each must use its own.
     TF_OrdemCompraDiretaDetalhe* detalhe_ = nullptr;

@@ -12,6 +12,10 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/data_lookup_combo_box.h"
 #include "platform/widgets/dialog_service.h"
+#include "platform/widgets/event_guard.h"
+#include "platform/widgets/wait_cursor.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -80,6 +84,8 @@ void TF_OrdemCompraDireta::B_LocalizaClick(QObject*)
         final = ate;
     }
     MainTable->close();
+    // A search starts afresh: the ticks go with the rows.
+    marcadasNaoLidas_.clear();
     // An empty company list binds no company: 0 would list every company's orders.
     erp::Variant empresa;
     if (qryEmpresa->active() && !qryEmpresa->isEmpty())
@@ -99,11 +105,37 @@ void TF_OrdemCompraDireta::MainTableAfterOpen(erp::Query& DataSet)
     SetFlagField(DataSet, orders::camposNaoGravadosOrdemCompra(), {});
     for (const QString& campo : orders::camposValorOrdemCompra())
         DataSet.fieldByName(campo).setDisplayFormat(orders::kFormatoValor);
+    atualizaResumo();
 }
+
+void TF_OrdemCompraDireta::MainTableAfterPost(erp::Query& DataSet)
+{
+    TCF_EntryGridXE::MainTableAfterPost(DataSet);
+    mostraResumo();
+}
+
+void TF_OrdemCompraDireta::MainTableAfterDelete(erp::Query& DataSet)
+{
+    TCF_EntryGridXE::MainTableAfterDelete(DataSet);
+    mostraResumo();
+}
+
+namespace {
+
+// Counts and sums the result again when the editor is done, whatever it did: it saves and
+// deletes orders of the result.
+template <typename Trabalho>
+void recontandoAoFim(TF_OrdemCompraDireta& janela, Trabalho&& trabalho)
+{
+    const auto recontar = qScopeGuard([&janela] { erp::guarded([&janela] { janela.atualizaResumo(); }); });
+    trabalho();
+}
+
+}  // namespace
 
 void TF_OrdemCompraDireta::B_NovoClick(QObject*)
 {
-    detalhe_->NovoRegistro(*MainTable);
+    recontandoAoFim(*this, [this] { detalhe_->NovoRegistro(*MainTable); });
 }
 
 void TF_OrdemCompraDireta::B_AlteraClick(QObject*)
@@ -111,17 +143,22 @@ void TF_OrdemCompraDireta::B_AlteraClick(QObject*)
     // The grid's double-click comes here too, also on an empty list.
     if (!MainTable->active() || MainTable->isEmpty())
         return;
-    detalhe_->AlteraRegistro(*MainTable);
+    recontandoAoFim(*this, [this] { detalhe_->AlteraRegistro(*MainTable); });
 }
 
 void TF_OrdemCompraDireta::B_ExcluiClick(QObject*)
 {
     if (!MainTable->active() || MainTable->isEmpty())
         return;
-    detalhe_->ExcluiRegistro(*MainTable, true, 0);
+    recontandoAoFim(*this, [this] { detalhe_->ExcluiRegistro(*MainTable, true, 0); });
 }
 
 void TF_OrdemCompraDireta::B_PrintClick(QObject*)
 {
+    // The printed list holds every order of the search, also those not read yet.
+    if (MainTable->active()) {
+        erp::WaitCursor espera;
+        MainTable->fetchAll();
+    }
     PrintGrid->Preview(*cxGridPrincipal, windowTitle());
 }

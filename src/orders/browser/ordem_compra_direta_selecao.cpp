@@ -129,6 +129,8 @@ void TF_OrdemCompraDireta::marcaLinhas(const std::function<std::optional<int>(co
             throw;
         }
     }
+    marcaNaoLidas(novoValor);
+    mostraResumo();
 }
 
 void TF_OrdemCompraDireta::b_SelecionarTodosClick(QObject*)
@@ -146,15 +148,21 @@ void TF_OrdemCompraDireta::b_InverterSelecaoClick(QObject*)
     InverterSelecao();
 }
 
-int TF_OrdemCompraDireta::QuantidadeSelecionadas()
+std::vector<std::pair<double, double>> TF_OrdemCompraDireta::marcadasLidas() const
 {
-    int quantidade = 0;
+    std::vector<std::pair<double, double>> marcadas;
     const int linhas = cxGridPrincipal->dataRowCount();
     for (int linha = 0; linha < linhas; ++linha) {
         if (cxGridPrincipal->cellValue(linha, kSelecionado).toString() == QLatin1String("1"))
-            ++quantidade;
+            marcadas.emplace_back(cxGridPrincipal->cellValue(linha, kAno).toDouble(),
+                                  cxGridPrincipal->cellValue(linha, kNumero).toDouble());
     }
-    return quantidade;
+    return marcadas;
+}
+
+int TF_OrdemCompraDireta::QuantidadeSelecionadas()
+{
+    return static_cast<int>(marcadasLidas().size() + marcadasNaoLidas_.size());
 }
 
 void TF_OrdemCompraDireta::RegistraSelecionadas()
@@ -166,12 +174,11 @@ void TF_OrdemCompraDireta::RegistraSelecionadas()
     LimpaClausulaIn(kChaveNumeros);
     LimpaClausulaIn(kChaveAnos);
     LimpaClausulaIn(orders::envio::kListaOrdensMarcadas);
-    const int linhas = cxGridPrincipal->dataRowCount();
-    for (int linha = 0; linha < linhas; ++linha) {
-        if (cxGridPrincipal->cellValue(linha, kSelecionado).toString() != QLatin1String("1"))
-            continue;
-        const double numero = cxGridPrincipal->cellValue(linha, kNumero).toDouble();
-        const double ano = cxGridPrincipal->cellValue(linha, kAno).toDouble();
+    std::vector<std::pair<double, double>> marcadas = marcadasLidas();
+    // Then the orders ticked in bulk that the list has not read yet.
+    for (const auto& [ano, numero] : marcadasNaoLidas_)
+        marcadas.emplace_back(static_cast<double>(ano), static_cast<double>(numero));
+    for (const auto& [ano, numero] : marcadas) {
         InsereClausulaIn(kChaveNumeros, erp::Variant(numero));
         InsereClausulaIn(kChaveAnos, erp::Variant(ano));
         InsereClausulaIn(orders::envio::kListaOrdensMarcadas, erp::Variant(orders::envio::chaveOrdemMarcada(ano, numero)));

@@ -1,5 +1,11 @@
 #include "order_statements.h"
 
+#include "order_rules.h"
+#include "platform/core/errors.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
 namespace orders {
 
 QStringList sqlOrdemCompraDireta()
@@ -16,6 +22,49 @@ QStringList sqlOrdemCompraDireta()
         QStringLiteral("ORDER BY V.ANO_ORDEM_COMPRA DESC,"),
         QStringLiteral("V.NUMERO_ORDEM_COMPRA DESC"),
     };
+}
+
+QStringList sqlOrdemCompraDireta(const QString& campoOrdem, bool crescente)
+{
+    if (campoOrdem.isEmpty())
+        return sqlOrdemCompraDireta();
+    // The name is one of the list's own columns, never typed text: the caller picks it from
+    // its grid's fields, and anything else is refused here too.
+    static const QRegularExpression nome(QStringLiteral("^[A-Z_][A-Z0-9_]*$"));
+    if (!nome.match(campoOrdem).hasMatch())
+        throw erp::Error(QStringLiteral("Ordem de Compra: coluna de ordenação inválida: %1").arg(campoOrdem));
+    QStringList linhas = semOrdem(sqlOrdemCompraDireta());
+    linhas << QStringLiteral("ORDER BY V.%1 %2,").arg(campoOrdem, crescente ? QStringLiteral("ASC") : QStringLiteral("DESC"))
+           << QStringLiteral("V.ANO_ORDEM_COMPRA DESC,") << QStringLiteral("V.NUMERO_ORDEM_COMPRA DESC");
+    return linhas;
+}
+
+QStringList semOrdem(QStringList linhas)
+{
+    const auto ordem = std::find_if(linhas.begin(), linhas.end(), [](const QString& linha) {
+        return linha.trimmed().startsWith(QLatin1String("ORDER BY"), Qt::CaseInsensitive);
+    });
+    linhas.erase(ordem, linhas.end());
+    return linhas;
+}
+
+QStringList sqlResumoOrdens(const QStringList& lista)
+{
+    QStringList linhas{QStringLiteral("SELECT COUNT(*) QUANTIDADE, SUM(K.FRETE) FRETE, SUM(K.VALOR_TOTAL) VALOR_TOTAL"),
+                       QStringLiteral("FROM (")};
+    linhas << semOrdem(lista) << QStringLiteral(") K");
+    return linhas;
+}
+
+QStringList sqlOrdensElegiveis(const QStringList& lista)
+{
+    QStringList linhas{QStringLiteral("SELECT K.ANO_ORDEM_COMPRA, K.NUMERO_ORDEM_COMPRA"), QStringLiteral("FROM (")};
+    linhas << semOrdem(lista) << QStringLiteral(") K")
+           << QStringLiteral("WHERE K.SITUACAO_COMPRA NOT IN ('%1', '%2', '%3')").arg(kPendente, kLiberadoAprovacao, kReprovado)
+           << QStringLiteral("AND K.PREVISAO_ENTREGA > :DATA_ZERO")
+           << QStringLiteral("AND EXISTS (SELECT 1 FROM TAURA_MAT.ITEM_COMPRA I")
+           << QStringLiteral("WHERE I.ANO_ORDEM_COMPRA = K.ANO_ORDEM_COMPRA AND I.NUMERO_ORDEM_COMPRA = K.NUMERO_ORDEM_COMPRA)");
+    return linhas;
 }
 
 QStringList chaveOrdemCompra()

@@ -12,6 +12,19 @@ namespace orders {
 // composed texts. Parameters CODIGO_EMPRESA (0: every company), DATA_INICIAL, DATA_FINAL,
 // ORIGEM ("C" company and period, "O" sales order), ID_ORDEM_VENDA (null or 0: any).
 QStringList sqlOrdemCompraDireta();
+// The same list ordered by one of its columns, ascending or descending, the newest order first
+// among equal values; an empty name gives the list's own order. A name that is not a plain
+// column name is refused.
+QStringList sqlOrdemCompraDireta(const QString& campoOrdem, bool crescente);
+// A statement's lines without its ORDER BY (from the first line that starts with it).
+QStringList semOrdem(QStringList linhas);
+// Over the rows of a list statement: QUANTIDADE, and the sums FRETE and VALOR_TOTAL. Its
+// parameters are the list's.
+QStringList sqlResumoOrdens(const QStringList& lista);
+// The keys (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) of a list's orders that may be ticked: not
+// in a situation that forbids it, an expected delivery after DATA_ZERO (the day count 0) and
+// at least one item. Its parameters are the list's and DATA_ZERO.
+QStringList sqlOrdensElegiveis(const QStringList& lista);
 // Where the browser's changes are written.
 inline const QString kTabelaOrdemCompra = QStringLiteral("taura_mat.ordem_compra");
 // The order's key in the table.

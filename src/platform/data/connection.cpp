@@ -26,6 +26,7 @@ public:
     qint64 rowsAffected() const override { return inner_->rowsAffected(); }
     void readRow(RowSink& sink) const override { inner_->readRow(sink); }
     void setRowSet(int rows) override { inner_->setRowSet(rows); }
+    void forgetRows(qint64 rows) override { inner_->forgetRows(rows); }
 
 private:
     std::unique_ptr<DriverCursor> inner_;

@@ -64,6 +64,9 @@ public:
     // How many rows the reader wants next (0: all that are left), for a cursor that reads its
     // rows from the database a row set at a time. Others ignore it.
     virtual void setRowSet(int rows) { (void)rows; }
+    // Rows this cursor gave earlier left the result (this session deleted them), so a cursor
+    // that runs its statement again past the rows it gave must start that much earlier.
+    virtual void forgetRows(qint64 rows) { (void)rows; }
 
     // Hands every column of the current row to the sink. Drivers override this to skip the
     // Variant; the default goes through value().

@@ -176,6 +176,8 @@ void Query::open()
     bof_ = true;
     eof_ = order_.empty();
     state_ = DataSetState::Browse;
+    if (onRowsRead && !order_.empty())
+        onRowsRead(*this, 0, recordCount());
     notify(DataEvent::ActiveChanged);
     fire(afterOpen, *this);
     fire(afterScroll, *this);
@@ -215,12 +217,22 @@ int Query::readRows(int count)
     if (!cursor_)
         return 0;
     const int before = store_.rowCount();
+    const int positionBefore = static_cast<int>(order_.size());
     try {
         cursor_->setRowSet(count);
+        // A row set after the first runs the statement again past the rows read; rows
+        // committed meanwhile before that point shift the result, and the rows read last come
+        // again at its start. They are known by their key and dropped.
+        bool leading = before > 0;
         while (count <= 0 || store_.rowCount() - before < count) {
             if (!cursor_->next()) {
                 cursor_.reset();
                 break;
+            }
+            if (leading) {
+                if (readBefore(before))
+                    continue;
+                leading = false;
             }
             const int row = store_.rowCount();
             store_.appendFrom(*cursor_);
@@ -233,7 +245,42 @@ int Query::readRows(int count)
         cursor_.reset();
         throw;
     }
-    return store_.rowCount() - before;
+    const int added = store_.rowCount() - before;
+    // At open the hook runs once the query is open.
+    if (added > 0 && onRowsRead && active())
+        onRowsRead(*this, positionBefore, added);
+    return added;
+}
+
+bool Query::readBefore(int storedRows) const
+{
+    // How far back a shift is looked for: more rows committed before the read point between
+    // two row sets than this is not a desk's pace.
+    constexpr int kTail = 1000;
+    std::vector<int> key;
+    for (const auto& f : fields_)
+        if (f->inKey())
+            key.push_back(f->index());
+    if (key.empty())
+        return false;
+    for (int row = storedRows - 1; row >= std::max(0, storedRows - kTail); --row) {
+        bool same = true;
+        for (int i : key) {
+            if (!(store_.value(row, i) == cursor_->value(i))) {
+                same = false;
+                break;
+            }
+        }
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+void Query::setReadValue(int row, int field, const Variant& value)
+{
+    requireActive();
+    store_.setValue(order_.at(row), field, value);
 }
 
 int Query::fetchMore()

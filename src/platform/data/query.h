@@ -151,6 +151,11 @@ public:
     // Any row's values without moving the current row (grids read rows this way). In edit or
     // insert the current row gives the edit buffer.
     Variant rowValue(int row, int field) const;
+    // Changes a value of a row (0-based position) as if it had been read so: no pending change,
+    // no event. For a column the window derives and never writes back.
+    void setReadValue(int row, int field, const Variant& value);
+    // Runs after rows were read, the first at this position, also at open (before afterOpen).
+    std::function<void(Query&, int first, int count)> onRowsRead;
 
     bool cachedUpdates() const { return cachedUpdates_; }
     void setCachedUpdates(bool on);
@@ -200,6 +205,8 @@ private:
     int readRows(int count);
     // Reads row sets until position exists or the rows run out; false when it does not.
     bool reach(int position);
+    // Whether the cursor's row has the key of one of the last rows stored before storedRows.
+    bool readBefore(int storedRows) const;
 
     // Navigation
     void moveTo(int position, bool atBof, bool atEof);  // with the scroll events

@@ -74,6 +74,9 @@ void Query::applyChange(const std::function<Variant(int)>& current, const Pendin
 
     const SqlStatement st = sqlStatement(kind, updateTable_, set, where, asRead);
     const qint64 touched = requireConnection().execute(st.sql, st.binds, statementSecrets())->rowsAffected();
+    // The row left the result this query reads on demand: the rows after it move up.
+    if (kind == StatementKind::Delete && touched > 0 && cursor_)
+        cursor_->forgetRows(touched);
     if (kind != StatementKind::Insert && touched == 0) {
         const QString key = keyText(change);
         throw LostUpdateError(

@@ -112,6 +112,7 @@ public:
     Variant value(int column) const override { return part_ ? part_->value(column) : Variant(); }
     qint64 rowsAffected() const override { return -1; }
     void setRowSet(int rows) override { rowSet_ = std::max(rows, 0); }
+    void forgetRows(qint64 rows) override { read_ = std::max<qint64>(read_ - rows, 0); }
     void park()
     {
         if (!session_.isServer()) part_.reset();

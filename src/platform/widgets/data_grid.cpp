@@ -48,9 +48,25 @@ DataGrid::DataGrid(QWidget* parent)
     connect(model_, &GridModel::footerChanged, footer_, qOverload<>(&QWidget::update));
     connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (onTitleClick)
+            onTitleClick(column);
+        // The header flips its indicator on any click; it shows the order the window set.
+        if (sortColumn_ >= 0)
+            horizontalHeader()->setSortIndicator(sortColumn_, sortOrder_);
+    });
 }
 
 DataGrid::~DataGrid() = default;
+
+void DataGrid::setSortIndicator(int column, Qt::SortOrder order)
+{
+    sortColumn_ = column;
+    sortOrder_ = order;
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, order);
+}
 
 void DataGrid::setDataSource(DataSource* source)
 {

@@ -60,6 +60,10 @@ public:
     std::function<void()> onDblClick;
     // Enter on a row acts as a double-click on it (a list whose rows open in an editor).
     bool enterActivatesRow = false;
+    // Runs on a click on a column's title, with the column's index: a grid whose window orders
+    // its rows by the clicked column (and shows it with setSortIndicator).
+    std::function<void(int column)> onTitleClick;
+    void setSortIndicator(int column, Qt::SortOrder order);
 
 signals:
     void rowDoubleClicked();
@@ -85,6 +89,8 @@ private:
     bool columnsFill_ = false;
     bool footerVisible_ = false;
     bool placing_ = false;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 }  // namespace erp

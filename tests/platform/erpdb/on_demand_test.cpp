@@ -169,6 +169,53 @@ TEST_F(OnDemandTest, StatementsBetweenRowSetsLeaveTheRestOfTheResultAsItWas)
     }
 }
 
+TEST_F(OnDemandTest, RowsCommittedBeforeTheReadPointNeitherRepeatNorHideRows)
+{
+    const auto insereAntes = [&](Session& other) {
+        // They sort before every row read so far.
+        for (int codigo : {1001 - 3, 1001 - 2, 1001 - 1})
+            other.execute(QStringLiteral("INSERT INTO TAURA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, NOME) VALUES (%1, 'novo')")
+                              .arg(codigo));
+    };
+    const auto excluiLida = [](Query& q) {
+        q.setRecNo(5);
+        q.deleteRecord();
+    };
+    struct Caso {
+        const char* name;
+        bool outraSessaoInsere;
+        bool estaExclui;
+    };
+    for (const Caso& caso : {Caso{"another session inserts before the read point", true, false},
+                             Caso{"this query deletes a row it read", false, true},
+                             Caso{"both", true, true}}) {
+        SCOPED_TRACE(caso.name);
+        admin().execute(QStringLiteral("DELETE FROM TAURA_MAT.FORNECEDOR WHERE NOME = 'novo'"));
+        auto q = onDemand(10);
+        q->paramByName(QStringLiteral("desde")).setValue(Variant(900.0));
+        q->setUpdateTable(QStringLiteral("TAURA_MAT.FORNECEDOR"));
+        q->open();
+        q->fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).setFlags(FieldFlag::InKey | FieldFlag::InWhere);
+        q->fetchMore();
+        QStringList esperadas = expected();
+        if (caso.outraSessaoInsere)
+            insereAntes(admin());
+        if (caso.estaExclui) {
+            excluiLida(*q);
+            esperadas.removeAt(4);
+        }
+        q->fetchMore();
+        q->fetchAll();
+        EXPECT_EQ(rows(*q), esperadas);
+        // The row deleted is gone from the table, the new ones are there.
+        const QString linhas = run(QStringLiteral("SELECT COUNT(*) FROM TAURA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR > 900"));
+        EXPECT_EQ(linhas, QString::number(kRows + (caso.outraSessaoInsere ? 3 : 0) - (caso.estaExclui ? 1 : 0)));
+        // A restored row for the next case.
+        if (caso.estaExclui)
+            admin().execute(QStringLiteral("INSERT INTO TAURA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, NOME) VALUES (1005, 'F005')"));
+    }
+}
+
 TEST_F(OnDemandTest, ClosingBeforeTheEndLeavesTheSessionFree)
 {
     auto q = onDemand(5);

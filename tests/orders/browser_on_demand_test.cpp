@@ -1,0 +1,188 @@
+// The order browser over a result longer than what it reads at once: the list reads rows as
+// they are shown, and the count, the sums, the bulk selection, the ticks, the order by a
+// column and the printing still cover the whole result.
+#include "orders_fixture.h"
+
+#include "framework/preview_xe.h"
+#include "platform/core/number_format.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace erp::test {
+namespace {
+
+using erpdb::testing::OrderKey;
+
+// More than the list reads at once.
+constexpr int kOrdens = 230;
+
+class OnDemandBrowserTest : public OrdersFixture {
+protected:
+    // kOrdens orders of the period, every other one eligible for a tick, each with its own
+    // total; and a few outside the period that nothing may count.
+    void SetUp() override
+    {
+        OrdersFixture::SetUp();
+        for (int i = 0; i < kOrdens; ++i) {
+            const double valor = 1000.0 + 37.25 * ((i * 7919) % kOrdens);
+            const OrderKey o = i % 2 == 0 ? elegivel({.valorTotal = valor}) : fx.order({.valorTotal = valor, .items = {{}}});
+            (i % 2 == 0 ? elegiveis : outras).insert(o.numero);
+            somaValores += valor;
+        }
+        for (int i = 0; i < 3; ++i)
+            elegivel({.emissao = hoje().addDays(-90), .valorTotal = 99999.0});
+    }
+
+    // Reads the rest of the result, as scrolling to the end does.
+    void leTudo() { lista().last(); }
+
+    QString resumo() const { return browser->lblResumo->text(); }
+
+    void clicaTitulo(const QString& campo)
+    {
+        QHeaderView& titulos = *grade().horizontalHeader();
+        const int secao = grade().columnIndex(campo);
+        ASSERT_GE(secao, 0) << campo.toStdString();
+        const QPoint centro(titulos.sectionViewportPosition(secao) + titulos.sectionSize(secao) / 2,
+                            titulos.height() / 2);
+        QTest::mouseClick(titulos.viewport(), Qt::LeftButton, {}, centro);
+    }
+
+    std::set<std::int64_t> elegiveis;
+    std::set<std::int64_t> outras;
+    double somaValores = 0;
+};
+
+TEST_F(OnDemandBrowserTest, TheListReadsARowSetAndCountsAndSumsTheWholeResult)
+{
+    abre();
+    EXPECT_FALSE(lista().fetchedAll());
+    EXPECT_LT(lista().recordCount(), kOrdens);
+    EXPECT_TRUE(resumo().startsWith(QStringLiteral("%1 ordens").arg(kOrdens))) << resumo().toStdString();
+    EXPECT_TRUE(resumo().contains(QStringLiteral("Valor Total: ") + formatFloat(QStringLiteral("###,###,##0.00"), somaValores)))
+        << resumo().toStdString();
+
+    leTudo();
+    const std::vector<std::int64_t> numeros = listados();
+    EXPECT_EQ(numeros.size(), std::size_t(kOrdens));
+    EXPECT_EQ(std::set<std::int64_t>(numeros.begin(), numeros.end()).size(), std::size_t(kOrdens));
+    // Newest first, as before.
+    EXPECT_TRUE(std::is_sorted(numeros.rbegin(), numeros.rend()));
+}
+
+TEST_F(OnDemandBrowserTest, BulkSelectionCoversTheRowsNotReadYet)
+{
+    abre();
+    const int elegiveisTotal = static_cast<int>(elegiveis.size());
+    struct Passo {
+        QToolButton* botao;
+        int marcadas;
+    };
+    for (const Passo& passo : {Passo{browser->b_SelecionarTodos, elegiveisTotal}, Passo{browser->b_InverterSelecao, 0},
+                               Passo{browser->b_InverterSelecao, elegiveisTotal}, Passo{browser->b_DesmarcarTodos, 0},
+                               Passo{browser->b_SelecionarTodos, elegiveisTotal}}) {
+        SCOPED_TRACE(passo.botao->objectName().toStdString());
+        passo.botao->click();
+        EXPECT_EQ(browser->QuantidadeSelecionadas(), passo.marcadas);
+        EXPECT_FALSE(lista().fetchedAll());
+        EXPECT_TRUE(resumo().endsWith(QStringLiteral("%1 selecionadas").arg(passo.marcadas))) << resumo().toStdString();
+    }
+    // The rows read afterwards show their ticks.
+    leTudo();
+    for (std::int64_t n : elegiveis)
+        EXPECT_TRUE(marcada(n)) << n;
+    for (std::int64_t n : outras)
+        EXPECT_FALSE(marcada(n)) << n;
+    EXPECT_EQ(browser->QuantidadeSelecionadas(), elegiveisTotal);
+    EXPECT_TRUE(boxes.shown().empty());
+
+    // Every ticked order reaches the sending's key lists, read or not.
+    browser->b_DesmarcarTodos->click();
+    browser->b_SelecionarTodos->click();
+    browser->RegistraSelecionadas();
+    const QStringList pares = column(QStringLiteral("SELECT CARACTER FROM TAURA.CLAUSULA_IN WHERE CHAVE = 22"));
+    EXPECT_EQ(pares.size(), elegiveisTotal);
+}
+
+TEST_F(OnDemandBrowserTest, ATitleClickOrdersTheWholeResultByThatColumnAndKeepsTheTicks)
+{
+    abre();
+    const std::vector<std::int64_t> primeiras = listados();
+    const auto primeiraElegivel =
+        std::find_if(primeiras.begin(), primeiras.end(), [&](std::int64_t n) { return elegiveis.contains(n); });
+    ASSERT_NE(primeiraElegivel, primeiras.end());
+    const std::int64_t marcadaAntes = *primeiraElegivel;
+    clicaMarca(marcadaAntes, true);
+
+    const auto valores = [&] {
+        std::vector<double> v;
+        for (int row = 0; row < grade().dataRowCount(); ++row)
+            v.push_back(grade().cellValue(row, QStringLiteral("VALOR_TOTAL")).toDouble());
+        return v;
+    };
+    clicaTitulo(QStringLiteral("VALOR_TOTAL"));
+    EXPECT_FALSE(lista().fetchedAll());
+    leTudo();
+    std::vector<double> v = valores();
+    ASSERT_EQ(v.size(), std::size_t(kOrdens));
+    EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
+    EXPECT_TRUE(marcada(marcadaAntes));
+    EXPECT_EQ(browser->QuantidadeSelecionadas(), 1);
+
+    clicaTitulo(QStringLiteral("VALOR_TOTAL"));
+    leTudo();
+    v = valores();
+    EXPECT_TRUE(std::is_sorted(v.rbegin(), v.rend()));
+    EXPECT_TRUE(marcada(marcadaAntes));
+
+    // The tick column orders nothing: the list stays as it is.
+    const std::vector<std::int64_t> antes = listados();
+    clicaTitulo(QStringLiteral("SELECIONADO"));
+    EXPECT_EQ(listados(), antes);
+    EXPECT_EQ(grade().horizontalHeader()->sortIndicatorSection(), grade().columnIndex(QStringLiteral("VALOR_TOTAL")));
+}
+
+TEST_F(OnDemandBrowserTest, PrintingPrintsEveryRowOfTheResult)
+{
+    abre();
+    browser->btnImprime->click();
+    QApplication::processEvents();
+    auto* preview = browser->findChild<TCF_PreviewXE*>(QStringLiteral("PrintGridPreview"));
+    ASSERT_NE(preview, nullptr);
+    int linhas = 0;
+    for (const auto& page : preview->document().pages)
+        for (const auto& item : page.items)
+            if (const auto* t = std::get_if<report::TextRun>(&item);
+                t && t->text.startsWith(QStringLiteral("%1/").arg(hoje().toDate().year())))
+                ++linhas;
+    EXPECT_EQ(linhas, kOrdens);
+    preview->close();
+}
+
+TEST_F(OnDemandBrowserTest, DeletingAReadOrderHidesNoOtherOrder)
+{
+    abre();
+    const std::int64_t excluida = *outras.rbegin();  // a pending order among the first rows
+    foca(excluida);
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja excluir registro?"));
+    browser->btnExclui->click();
+    leTudo();
+    std::set<std::int64_t> esperadas = elegiveis;
+    esperadas.insert(outras.begin(), outras.end());
+    esperadas.erase(excluida);
+    const std::vector<std::int64_t> numeros = listados();
+    EXPECT_EQ(std::set<std::int64_t>(numeros.begin(), numeros.end()), esperadas);
+    EXPECT_EQ(numeros.size(), esperadas.size());
+    for (std::int64_t n : esperadas)
+        EXPECT_NE(std::find(numeros.begin(), numeros.end(), n), numeros.end()) << "missing " << n;
+    EXPECT_TRUE(resumo().startsWith(QStringLiteral("%1 ordens").arg(kOrdens - 1))) << resumo().toStdString();
+}
+
+}  // namespace
+}  // namespace erp::test
