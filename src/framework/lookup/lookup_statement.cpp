@@ -117,4 +117,12 @@ void replaceOrder(QStringList& lines, const QString& column)
     lines << QString::fromUtf16(kOrderByMarker) << QStringLiteral("ORDER BY ") + quoteIdentifier(column);
 }
 
+QStringList countStatement(const QStringList& lines)
+{
+    QStringList counted = lines.first(lastLineContaining(lines, kOrderByMarker));
+    counted.prepend(QStringLiteral("SELECT COUNT(*) FROM ("));
+    counted << QStringLiteral(") RESULTADO");
+    return counted;
+}
+
 }  // namespace erp::lookup

@@ -68,4 +68,9 @@ void replaceSearch(QStringList& lines, const QString& whereLine);
 // Puts "ORDER BY <column>" in place of the previous ordering (if any), keeping the search.
 void replaceOrder(QStringList& lines, const QString& column);
 
+// The statement that counts the rows of lines (a statement of openStatement, searched or ordered
+// since): the same lines up to the ordering, which a count does not need, as a derived table
+// with an alias (the server engine wants one). It binds the same :PESQUISA.
+QStringList countStatement(const QStringList& lines);
+
 }  // namespace erp::lookup

@@ -93,6 +93,18 @@ const QuoteCase kQuoteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Names, QuotingTest, ::testing::ValuesIn(kQuoteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The count must filter as the list does, whatever was searched or ordered before it.
+TEST_F(LookupStatementTest, TheCountKeepsTheSearchAndLeavesTheOrderingOut)
+{
+    replaceOrder(lines, QStringLiteral("Código"));
+    replaceSearch(lines, QStringLiteral("WHERE searched"));
+    EXPECT_EQ(countStatement(lines),
+              (QStringList{QStringLiteral("SELECT COUNT(*) FROM ("), QStringLiteral("SELECT * FROM ("), kCaller,
+                           QStringLiteral(")"), QStringLiteral("/* Clausula WHERE */"),
+                           QStringLiteral("WHERE searched"), QStringLiteral(") RESULTADO")}));
+    EXPECT_THROW(countStatement(QStringList{kCaller}), Error);
+}
+
 struct PredicateCase {
     const char* name;
     const char* op;
