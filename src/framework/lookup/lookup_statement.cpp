@@ -18,6 +18,56 @@ QString bindRef()
     return QLatin1Char(':') + QString::fromUtf16(kSearchParam);
 }
 
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
+
+// Where the outer level's last ORDER BY begins, or -1 when there is none or a row limit follows.
+qsizetype outerOrderBy(const QString& sql)
+{
+    const qsizetype n = sql.size();
+    qsizetype found = -1;
+    qsizetype depth = 0;
+    QString previousWord;
+    qsizetype previousAt = -1;
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            // A doubled quote inside is part of the text; the loop simply re-enters it.
+            const qsizetype end = sql.indexOf(c, i + 1);
+            i = end < 0 ? n : end + 1;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            const qsizetype end = sql.indexOf(u'\n', i + 2);
+            i = end < 0 ? n : end + 1;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == u'(' || c == u')') {
+            depth += c == u'(' ? 1 : -1;
+            ++i;
+        } else if (isWordChar(c)) {
+            qsizetype end = i;
+            while (end < n && isWordChar(sql[end]))
+                ++end;
+            const QString word = sql.mid(i, end - i).toUpper();
+            if (depth == 0) {
+                if (word == QLatin1String("BY") && previousWord == QLatin1String("ORDER"))
+                    found = previousAt;
+                else if (found >= 0 && (word == QLatin1String("FETCH") || word == QLatin1String("OFFSET")
+                                        || word == QLatin1String("LIMIT")))
+                    return -1;
+                previousWord = word;
+                previousAt = i;
+            }
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 const QStringList& searchOperators()
@@ -117,9 +167,17 @@ void replaceOrder(QStringList& lines, const QString& column)
     lines << QString::fromUtf16(kOrderByMarker) << QStringLiteral("ORDER BY ") + quoteIdentifier(column);
 }
 
+QString withoutOuterOrdering(const QString& callerSql)
+{
+    const qsizetype order = outerOrderBy(callerSql);
+    return order < 0 ? callerSql : callerSql.first(order);
+}
+
 QStringList countStatement(const QStringList& lines)
 {
     QStringList counted = lines.first(lastLineContaining(lines, kOrderByMarker));
+    if (counted.size() > 1)
+        counted[1] = withoutOuterOrdering(counted[1]);
     counted.prepend(QStringLiteral("SELECT COUNT(*) FROM ("));
     counted << QStringLiteral(") RESULTADO");
     return counted;
