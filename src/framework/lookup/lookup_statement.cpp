@@ -1,6 +1,7 @@
 #include "lookup_statement.h"
 
 #include "platform/core/errors.h"
+#include "platform/data/sql_text.h"
 
 namespace erp::lookup {
 namespace {
@@ -33,16 +34,8 @@ qsizetype outerOrderBy(const QString& sql)
     qsizetype previousAt = -1;
     for (qsizetype i = 0; i < n;) {
         const QChar c = sql[i];
-        if (c == u'\'' || c == u'"') {
-            // A doubled quote inside is part of the text; the loop simply re-enters it.
-            const qsizetype end = sql.indexOf(c, i + 1);
-            i = end < 0 ? n : end + 1;
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            const qsizetype end = sql.indexOf(u'\n', i + 2);
-            i = end < 0 ? n : end + 1;
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
+        if (const qsizetype after = skipQuotedOrComment(sql, i); after != i) {
+            i = after;
         } else if (c == u'(' || c == u')') {
             depth += c == u'(' ? 1 : -1;
             ++i;
