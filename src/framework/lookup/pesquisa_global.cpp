@@ -298,7 +298,10 @@ void PesquisaGlobal::cdsMainAfterOpen()
     fitColumns();
     if (!query.isEmpty())
         DBGrid1->setCurrentIndex(model_->index(query.recNo() - 1, 0));
-    total_ = query.fetchedAll() ? query.recordCount() : countRows();
+    // Until the count answers, the rows read are all the dialog knows of.
+    total_ = query.recordCount();
+    if (!query.fetchedAll())
+        total_ = countRows();
     // An empty list after a search says so, instead of looking like a list still to come.
     StatusBar1->setText(total_ == 0   ? QStringLiteral("Nenhum registro encontrado.")
                         : total_ == 1 ? QStringLiteral("1 registro")
