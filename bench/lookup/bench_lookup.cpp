@@ -1,15 +1,18 @@
 // The lookup dialog over a 100,000-row supplier list, beside the same statements stepped through
-// the raw SQLite API on the same database file in the same run:
-//   Open/Dialog   - Open up to the moment the dialog would show (statement built, every row
-//                   fetched, list model and columns ready)      vs Open/RawSqlite
+// the raw SQLite API on the same database file in the same run. The dialog reads one row set at
+// the opening and counts the whole result, so each bound is the first row set stepped plus the
+// count statement stepped:
+//   Open/Dialog   - Open up to the moment the dialog would show (statement built, first row set
+//                   read, whole result counted, list model and columns ready)  vs Open/RawSqlite
 //   Search/Dialog - a search narrowing the list, from the Enter key in the search field to the
-//                   repainted list                              vs Search/RawSqlite
+//                   repainted list                                            vs Search/RawSqlite
 #include "framework/lookup/pesquisa_global_xe.h"
 #include "platform/data/connection.h"
 #include "platform/widgets/modal_service.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -114,8 +117,10 @@ struct DialogSetup {
     }
 };
 
-// Steps a statement through every row, reading each column as the data layer would.
-std::int64_t stepRaw(sqlite3* db, const QByteArray& sql, const QByteArray& bound)
+constexpr int kRowSet = TF_PesquisaGlobalXE::kRowSet;
+
+// Steps a statement through up to limit rows, reading each column as the data layer would.
+std::int64_t stepRaw(sqlite3* db, const QByteArray& sql, const QByteArray& bound, int limit)
 {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
@@ -124,7 +129,7 @@ std::int64_t stepRaw(sqlite3* db, const QByteArray& sql, const QByteArray& bound
         sqlite3_bind_text(stmt, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
     std::int64_t sum = 0;
     const int columns = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
+    for (int row = 0; row < limit && sqlite3_step(stmt) == SQLITE_ROW; ++row) {
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(stmt, c)) {
             case SQLITE_INTEGER:
@@ -145,6 +150,14 @@ std::int64_t stepRaw(sqlite3* db, const QByteArray& sql, const QByteArray& bound
     return sum;
 }
 
+// What the dialog asks of the database for a list: its first row set and its count.
+std::int64_t firstRowSetAndCount(sqlite3* db, const QStringList& lines, const QByteArray& bound)
+{
+    const QByteArray sql = lines.join(u'\n').toUtf8();
+    const QByteArray count = erp::lookup::countStatement(lines).join(u'\n').toUtf8();
+    return stepRaw(db, sql, bound, kRowSet) + stepRaw(db, count, bound, 1);
+}
+
 struct RawDatabase {
     sqlite3* db = nullptr;
     RawDatabase() { sqlite3_open_v2(database().path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr); }
@@ -158,19 +171,24 @@ void BM_Open_Dialog(benchmark::State& state)
     application();
     DialogSetup setup;
     int rows = 0;
-    setup.modals.body = [&](QDialog&) { rows = setup.dialog.query.recordCount(); };
+    QString status;
+    setup.modals.body = [&](QDialog&) {
+        rows = setup.dialog.query.recordCount();
+        status = setup.dialog.StatusBar1->text();
+    };
     for (auto _ : state)
         benchmark::DoNotOptimize(setup.dialog.Open(kSql, 1, 2, 1, TF_PesquisaGlobalXE::pgWordSearch, {}));
-    state.counters["rows"] = rows;
+    state.counters["rows"] = rows;  // read
+    state.counters["counted"] = status.section(u' ', 0, 0).toInt();  // "100000 registros"
 }
 
 void BM_Open_RawSqlite(benchmark::State& state)
 {
     application();
     RawDatabase raw;
-    const QByteArray sql = erp::lookup::openStatement(kSql, {}).join(u'\n').toUtf8();
+    const QStringList lines = erp::lookup::openStatement(kSql, {});
     for (auto _ : state)
-        benchmark::DoNotOptimize(stepRaw(raw.db, sql, QByteArray()));
+        benchmark::DoNotOptimize(firstRowSetAndCount(raw.db, lines, QByteArray()));
 }
 
 void BM_Search_Dialog(benchmark::State& state)
@@ -203,10 +221,9 @@ void BM_Search_RawSqlite(benchmark::State& state)
     const erp::lookup::SearchLine search = erp::lookup::searchLine(
         QStringLiteral("Razão Social"), erp::lookup::CaseOption::Upper, QStringLiteral("Iniciado"), kSearch);
     erp::lookup::replaceSearch(lines, search.line);
-    const QByteArray sql = lines.join(u'\n').toUtf8();
     const QByteArray value = search.value.toUtf8();
     for (auto _ : state)
-        benchmark::DoNotOptimize(stepRaw(raw.db, sql, value));
+        benchmark::DoNotOptimize(firstRowSetAndCount(raw.db, lines, value));
 }
 
 BENCHMARK(BM_Open_Dialog)->Unit(benchmark::kMillisecond);

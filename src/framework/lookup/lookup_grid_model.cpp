@@ -2,6 +2,7 @@
 
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
+#include "platform/widgets/event_guard.h"
 
 namespace erp::lookup {
 
@@ -11,6 +12,7 @@ LookupGridModel::LookupGridModel(DataSource& source, QObject* parent)
     connect(&source_, &DataSource::activeChanged, this, [this] { reload(); });
     connect(&source_, &DataSource::dataSetChanged, this, [this] { reload(); });
     connect(&source_, &DataSource::dataSetScrolled, this, [this] { currentRowMoved(); });
+    connect(&source_, &DataSource::rowsFetched, this, [this] { rowsFetched(); });
     reload();
 }
 
@@ -28,6 +30,35 @@ void LookupGridModel::reload()
     columns_ = q ? q->fieldCount() : 0;
     indicatorRow_ = q ? q->recNo() - 1 : -1;
     endResetModel();
+}
+
+void LookupGridModel::rowsFetched()
+{
+    const Query* q = query();
+    const int count = q ? q->recordCount() : 0;
+    if (count < rows_) {
+        reload();
+        return;
+    }
+    if (count == rows_)
+        return;
+    beginInsertRows(QModelIndex(), rows_, count - 1);
+    rows_ = count;
+    endInsertRows();
+}
+
+bool LookupGridModel::canFetchMore(const QModelIndex& parent) const
+{
+    const Query* q = query();
+    return !parent.isValid() && q && !q->fetchedAll();
+}
+
+void LookupGridModel::fetchMore(const QModelIndex& parent)
+{
+    Query* q = query();
+    if (parent.isValid() || !q)
+        return;
+    guarded([&] { q->fetchMore(); });  // its notification inserts the rows
 }
 
 void LookupGridModel::currentRowMoved()

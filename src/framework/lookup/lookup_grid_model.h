@@ -2,7 +2,10 @@
 // LookupGridModel: the lookup dialog's list as a table model over a query's rows. It reads the
 // rows in place (Query::rowValue), so a list of a hundred thousand rows costs no copy, and it
 // follows the query through its data source: opening, closing and reloading reset the model,
-// moving the current row repaints the row indicator.
+// moving the current row repaints the row indicator. A query that reads its rows on demand
+// is asked for its next row set when the view reaches the end of the rows read; rows read by
+// either way (the view's asking, a move of the query) are inserted after the ones shown, so the
+// view keeps its place and its current row.
 
 #include <QAbstractTableModel>
 
@@ -23,10 +26,13 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // Titles are the field names; the vertical header marks the current row.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 private:
     Query* query() const;
     void reload();
+    void rowsFetched();
     void currentRowMoved();
 
     DataSource& source_;

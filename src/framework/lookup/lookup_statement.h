@@ -58,8 +58,8 @@ struct SearchLine {
 SearchLine searchLine(const QString& column, CaseOption caseOption, const QString& operatorText,
                       const QString& searchText);
 
-// The statement of a new call: the wrapped query, both markers, and the ordering by orderField
-// when one is given (blanks around it ignored).
+// The statement of a new call: the wrapped query (its second line), both markers, and the
+// ordering by orderField when one is given (blanks around it ignored).
 QStringList openStatement(const QString& callerSql, const QString& orderField);
 
 // Puts the search line in place of the previous search (if any), keeping the ordering.
@@ -67,5 +67,17 @@ void replaceSearch(QStringList& lines, const QString& whereLine);
 
 // Puts "ORDER BY <column>" in place of the previous ordering (if any), keeping the search.
 void replaceOrder(QStringList& lines, const QString& column);
+
+// The caller's query without the ordering of its outer level: its last ORDER BY outside
+// parentheses, quotes and comments, to the end. Unchanged when it has none, or when a row limit
+// (FETCH, OFFSET, LIMIT) follows it, for which the ordering decides the rows.
+QString withoutOuterOrdering(const QString& callerSql);
+
+// The statement that counts the rows of lines (a statement of openStatement, searched or ordered
+// since): the same lines up to the ordering, as a derived table with an alias (the server engine
+// wants one), and the caller's query without its outer ordering. Neither ordering changes the
+// count, and an ordered sub-query makes the embedded engine visit every row in that order to
+// count them. It binds the same :PESQUISA.
+QStringList countStatement(const QStringList& lines);
 
 }  // namespace erp::lookup

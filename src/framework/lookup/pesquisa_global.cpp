@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace erp::lookup {
 namespace {
@@ -53,6 +54,7 @@ constexpr int kMaxInitialColumnWidth = 300;  // pixels; wider texts stay reachab
 PesquisaGlobal::PesquisaGlobal(QWidget* owner) : QDialog(owner), DataSource1(&query)
 {
     query.setObjectName(QStringLiteral("query"));
+    query.setFetchMode(Query::FetchMode::OnDemand, kRowSet);
     DataSource1.setObjectName(QStringLiteral("DataSource1"));
     setWindowTitle(QStringLiteral("Pesquisa "));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
@@ -192,6 +194,7 @@ void PesquisaGlobal::buildGrid()
                 if (current.isValid() && query.active() && current.row() + 1 != query.recNo())
                     guarded([&] { query.setRecNo(current.row() + 1); });
             });
+    connect(&DataSource1, &DataSource::dataSetScrolled, this, [this] { showCurrentRow(); });
 }
 
 void PesquisaGlobal::buildMenus()
@@ -295,11 +298,36 @@ void PesquisaGlobal::cdsMainAfterOpen()
     fitColumns();
     if (!query.isEmpty())
         DBGrid1->setCurrentIndex(model_->index(query.recNo() - 1, 0));
+    // Until the count answers, the rows read are all the dialog knows of.
+    total_ = query.recordCount();
+    if (!query.fetchedAll())
+        total_ = countRows();
     // An empty list after a search says so, instead of looking like a list still to come.
-    const int rows = query.recordCount();
-    StatusBar1->setText(rows == 0   ? QStringLiteral("Nenhum registro encontrado.")
-                        : rows == 1 ? QStringLiteral("1 registro")
-                                    : QStringLiteral("%1 registros").arg(rows));
+    StatusBar1->setText(total_ == 0   ? QStringLiteral("Nenhum registro encontrado.")
+                        : total_ == 1 ? QStringLiteral("1 registro")
+                                      : QStringLiteral("%1 registros").arg(total_));
+}
+
+int PesquisaGlobal::countRows()
+{
+    Query count(query.connection());
+    count.setSql(countStatement(query.sql()));
+    for (int i = 0; i < query.params().count(); ++i) {
+        const Param& p = query.params()[i];
+        Param& copy = count.paramByName(p.name());
+        copy.setDataType(p.dataType());
+        copy.setValue(p.value());
+    }
+    count.open();
+    return static_cast<int>(count.field(0).asInteger());
+}
+
+void PesquisaGlobal::showCurrentRow()
+{
+    const int row = query.recNo() - 1;
+    const QModelIndex current = DBGrid1->currentIndex();
+    if (row >= 0 && row < model_->rowCount() && current.row() != row)
+        DBGrid1->setCurrentIndex(model_->index(row, std::max(current.column(), 0)));
 }
 
 // Widths from the titles and the first rows only, so that a long list opens as fast as a short one.
@@ -358,7 +386,8 @@ void PesquisaGlobal::B_LocalizaClick()
         query.paramByName(QString::fromUtf16(kSearchParam)).setAsString(search.value);
         query.open();
     }
-    if (query.recordCount() == 1)
+    // The rows read may be the first row set of many: the count says whether one row is all.
+    if (total_ == 1 && query.recordCount() == 1)
         B_OKClick();
 }
 
@@ -397,7 +426,7 @@ void PesquisaGlobal::Localizar1Click()
     B_Localiza->click();
     if (!isVisible())
         return;  // a single match closed the dialog
-    if (query.active() && query.recordCount() > 1)
+    if (query.active() && total_ > 1)
         return;  // several rows: the user goes on typing
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }

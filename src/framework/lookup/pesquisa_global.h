@@ -9,7 +9,9 @@
 //
 // Between calls the dialog keeps the search text, the case option and the query text of the last
 // call; each call rebuilds the query text, so it starts without a search and without an ordering.
-// The query holds every row in memory, so it also plays the in-memory copy the list shows.
+// The query reads its rows on demand, kRowSet at a time as the list scrolls, so a long list
+// opens as fast as a short one; the status line counts the whole result with a statement of its
+// own, built from the same lines and values, so it counts what the list would hold.
 
 #include "lookup_statement.h"
 #include "platform/core/variant.h"
@@ -34,6 +36,9 @@ class LookupGridModel;
 class PesquisaGlobal : public QDialog {
     Q_OBJECT
 public:
+    // Rows the query reads at a time: more than the list shows at once.
+    static constexpr int kRowSet = 100;
+
     ~PesquisaGlobal() override;
 
     // Components, named as on the window.
@@ -50,7 +55,7 @@ public:
     QRadioButton* RadioMinuscula = nullptr;
     QRadioButton* RadioIdentico = nullptr;
     QTableView* DBGrid1 = nullptr;
-    QLabel* StatusBar1 = nullptr;  // how many rows the list holds; says so when none
+    QLabel* StatusBar1 = nullptr;  // how many rows the whole result holds; says so when none
     QMenu* PopupMenu1 = nullptr;  // window and grid
     QAction* Pesquisar1 = nullptr;
     QAction* N1 = nullptr;
@@ -99,9 +104,14 @@ private:
     // Opens the query again with its current text; the list shows the first row.
     void reopen();
     void fitColumns();
+    // Rows of the whole result, read or not.
+    int countRows();
+    // The list shows the query's current row after a move of the query itself.
+    void showCurrentRow();
 
     LookupGridModel* model_ = nullptr;
     bool searchPanelInUse_ = false;
+    int total_ = 0;  // rows of the whole result at the last opening
 };
 
 }  // namespace erp::lookup

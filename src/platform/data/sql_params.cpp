@@ -1,5 +1,7 @@
 #include "sql_params.h"
 
+#include "sql_text.h"
+
 namespace erp {
 
 namespace {
@@ -18,16 +20,8 @@ std::vector<SqlParamRef> scanSqlParams(const QString& sql)
     qsizetype i = 0;
     while (i < n) {
         const QChar c = sql[i];
-        if (c == u'\'' || c == u'"') {
-            // A doubled quote inside is part of the text; the loop simply re-enters it.
-            const qsizetype end = sql.indexOf(c, i + 1);
-            i = end < 0 ? n : end + 1;
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            const qsizetype end = sql.indexOf(u'\n', i + 2);
-            i = end < 0 ? n : end + 1;
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
+        if (const qsizetype after = skipQuotedOrComment(sql, i); after != i) {
+            i = after;
         } else if (c == u':') {
             if (i + 1 < n && (sql[i + 1] == u'=' || sql[i + 1] == u':')) {
                 i += 2;

@@ -93,6 +93,53 @@ const QuoteCase kQuoteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Names, QuotingTest, ::testing::ValuesIn(kQuoteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The count must filter as the list does, whatever was searched or ordered before it.
+TEST_F(LookupStatementTest, TheCountKeepsTheSearchAndLeavesTheOrderingOut)
+{
+    replaceOrder(lines, QStringLiteral("Código"));
+    replaceSearch(lines, QStringLiteral("WHERE searched"));
+    EXPECT_EQ(countStatement(lines),
+              (QStringList{QStringLiteral("SELECT COUNT(*) FROM ("), QStringLiteral("SELECT * FROM ("), kCaller,
+                           QStringLiteral(")"), QStringLiteral("/* Clausula WHERE */"),
+                           QStringLiteral("WHERE searched"), QStringLiteral(") RESULTADO")}));
+    EXPECT_THROW(countStatement(QStringList{kCaller}), Error);
+}
+
+struct OrderingCase {
+    const char* name;
+    const char* caller;
+    const char* counted;  // the caller's query as the count runs it
+};
+
+class OuterOrderingTest : public ::testing::TestWithParam<OrderingCase> {};
+
+TEST_P(OuterOrderingTest, OnlyTheOuterOrderingGoes)
+{
+    const OrderingCase& c = GetParam();
+    const QString caller = QString::fromUtf8(c.caller);
+    EXPECT_EQ(withoutOuterOrdering(caller).toStdString(), c.counted);
+    EXPECT_EQ(countStatement(openStatement(caller, QStringLiteral("A"))).value(2).toStdString(), c.counted);
+}
+
+const OrderingCase kOrderingCases[] = {
+    {"Outer", "SELECT A FROM T ORDER BY A", "SELECT A FROM T "},
+    {"None", "SELECT A FROM T", "SELECT A FROM T"},
+    {"LowerCaseOverTwoLines", "select a from t order\n  by a desc, b", "select a from t "},
+    {"OfACompound", "SELECT A FROM T UNION SELECT B FROM U ORDER BY 1", "SELECT A FROM T UNION SELECT B FROM U "},
+    {"LastOfTwo", "SELECT (SELECT MAX(B) FROM U ORDER BY 1) M FROM T ORDER BY M", "SELECT (SELECT MAX(B) FROM U ORDER BY 1) M FROM T "},
+    {"InASubQuery", "SELECT * FROM (SELECT A FROM T ORDER BY A) WHERE ROWNUM <= 5",
+     "SELECT * FROM (SELECT A FROM T ORDER BY A) WHERE ROWNUM <= 5"},
+    {"InAWindow", "SELECT A, ROW_NUMBER() OVER (ORDER BY A) N FROM T", "SELECT A, ROW_NUMBER() OVER (ORDER BY A) N FROM T"},
+    {"WordsInTextNamesAndComments", "SELECT 'ORDER BY' \"ORDER BY\" FROM T /* ORDER BY */ -- ORDER BY\n",
+     "SELECT 'ORDER BY' \"ORDER BY\" FROM T /* ORDER BY */ -- ORDER BY\n"},
+    {"WordsThatOnlyContainIt", "SELECT BORDER BY_X FROM T", "SELECT BORDER BY_X FROM T"},
+    {"BeforeARowLimit", "SELECT A FROM T ORDER BY A FETCH FIRST 5 ROWS ONLY",
+     "SELECT A FROM T ORDER BY A FETCH FIRST 5 ROWS ONLY"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Callers, OuterOrderingTest, ::testing::ValuesIn(kOrderingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct PredicateCase {
     const char* name;
     const char* op;
