@@ -4,18 +4,12 @@
 //
 // ERP_BENCH_DB and ERP_BENCH_CREDENTIALS name a demo database made by
 //   erpdb create PATH --demo --orders 1000000 --credentials FILE
-// with its server clock pinned to 15/03/2025 10:00 (default: /work/bench-data/orders-1m.*).
-// When there is none, one of ERP_BENCH_ORDERS orders (default 1000000) is built for the run in
-// a temporary folder, which takes about a minute.
+// (see demo_orders_session.h).
 
-#include "module/deployment_settings.h"
-#include "module/global_library.h"
+#include "demo_orders_session.h"
 #include "orders/browser/ordem_compra_direta.h"
 #include "orders/model/order_statements.h"
 #include "platform/data/query.h"
-#include "platform/erpdb/database.h"
-#include "platform/erpdb/schema/credentials.h"
-#include "platform/erpdb/schema/demo/demo_database.h"
 #include "platform/erpdb/schema/erp_database.h"
 #include "platform/erpdb/session.h"
 #include "platform/widgets/data_date_edit.h"
@@ -23,14 +17,10 @@
 #include "support/order_browse_raw.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -38,91 +28,11 @@
 namespace {
 
 using erp::TDateTime;
-
-// Resident set size of this process in MiB.
-double residentMb()
-{
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-// The part of it the process allocated itself (heap and anonymous maps), in MiB: without the
-// pages of the toolkit's shared libraries, which every Qt program on the machine shares.
-double anonymousMb()
-{
-    double kb = 0;
-    if (FILE* f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::sscanf(line, "RssAnon: %lf", &kb) == 1)
-                break;
-        std::fclose(f);
-    }
-    return kb / 1024.0;
-}
-
-// The process before anything of the module or the toolkit exists.
-const double kEmptyProcessMb = residentMb();
-const double kEmptyProcessAnonymousMb = anonymousMb();
-
-QString setting(const char* name, const char* fallback)
-{
-    const char* value = std::getenv(name);
-    return QFile::decodeName(value ? value : fallback);
-}
-
-const TDateTime kAgora = TDateTime::fromParts(2025, 3, 15, 10, 0);
-
-struct Session {
-    QTemporaryDir dir;
-    QString path = setting("ERP_BENCH_DB", "/work/bench-data/orders-1m.erpdb");
-    QString credentialsFile = setting("ERP_BENCH_CREDENTIALS", "/work/bench-data/orders-1m.credentials");
-    erp::erpdb::schema::Credentials credentials;
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<TGlobal_Library> library;
-
-    Session()
-    {
-        if (QFile::exists(path) && QFile::exists(credentialsFile)) {
-            credentials = erp::erpdb::schema::readCredentialsFile(credentialsFile);
-        } else {
-            const char* n = std::getenv("ERP_BENCH_ORDERS");
-            path = dir.filePath(QStringLiteral("orders.erpdb"));
-            credentials = erp::erpdb::schema::createDemoCredentials();
-            erp::erpdb::schema::createDemoDatabase(path, credentials,
-                                                   {.orders = n ? std::atoll(n) : 1000000, .seed = 1, .today = kAgora});
-            erp::erpdb::Database(path).pinClock(kAgora);
-        }
-        static int argc = 1;
-        static char name[] = "bench_orders";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv(erp::DeploymentSettings::kRolePasswordEnv, credentials.rolePassword.toUtf8());
-        qputenv(erp::DeploymentSettings::kFileEnv, "/nonexistent/OrdemCompraDireta.ini");
-        app = std::make_unique<QApplication>(argc, argv);
-        library = std::make_unique<TGlobal_Library>();
-        Global_Library = library.get();
-        const auto& buyer = credentials.users.front();
-        library->connect({path, buyer.name, buyer.password, QStringLiteral("1")});
-    }
-    ~Session() { Global_Library = nullptr; }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-};
-
-// Made by main before the benchmarks run and destroyed by it afterwards: the application
-// object must go before the toolkit's own statics do.
-Session* currentSession = nullptr;
-
-Session& session()
-{
-    return *currentSession;
-}
+using bench::kEmptyProcessAnonymousMb;
+using bench::kEmptyProcessMb;
+using bench::anonymousMb;
+using bench::residentMb;
+using bench::session;
 
 // 30-day periods over the demo's years, ending on the server date and going back a month each.
 const TDateTime kHoje = TDateTime::fromParts(2025, 3, 15);
@@ -273,10 +183,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Session s;
-    currentSession = &s;
+    bench::Session s;
+    bench::currentSession = &s;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    currentSession = nullptr;
+    bench::currentSession = nullptr;
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/data/query.h"
 #include "platform/widgets/data_aware.h"
 #include "platform/widgets/dialog_service.h"
+#include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/event_guard.h"
 
 #include <QAction>
@@ -231,10 +232,7 @@ void TCF_DetailGridXE::restauraObjetos()
 
 void TCF_DetailGridXE::CliqueTitulo(erp::Query& query, const QString& fieldName)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct RestoreCursor {
-        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-    } restoreCursor;
+    erp::WaitCursor wait;
     const QStringList lines = erp::orderedByColumn(query.sql(), fieldName);
     query.close();
     query.setSql(lines);

@@ -68,10 +68,6 @@ void replaceSearch(QStringList& lines, const QString& whereLine);
 // Puts "ORDER BY <column>" in place of the previous ordering (if any), keeping the search.
 void replaceOrder(QStringList& lines, const QString& column);
 
-// The caller's query without the ordering of its outer level: its last ORDER BY outside
-// parentheses, quotes and comments, to the end. Unchanged when it has none, or when a row limit
-// (FETCH, OFFSET, LIMIT) follows it, for which the ordering decides the rows.
-QString withoutOuterOrdering(const QString& callerSql);
 
 // The statement that counts the rows of lines (a statement of openStatement, searched or ordered
 // since): the same lines up to the ordering, as a derived table with an alias (the server engine

@@ -5,6 +5,7 @@
 #include "platform/widgets/event_guard.h"
 #include "platform/widgets/modal_service.h"
 #include "platform/widgets/speed_buttons.h"
+#include "platform/widgets/wait_cursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,14 +27,6 @@ namespace erp::lookup {
 namespace {
 
 // The hourglass while the database works; the normal cursor comes back also after an error.
-class HourglassCursor {
-public:
-    HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourglassCursor() { QApplication::restoreOverrideCursor(); }
-    HourglassCursor(const HourglassCursor&) = delete;
-    HourglassCursor& operator=(const HourglassCursor&) = delete;
-};
-
 bool isRowId(const QString& name)
 {
     return name.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0;
@@ -356,7 +349,7 @@ CaseOption PesquisaGlobal::caseOption() const
 
 void PesquisaGlobal::reopen()
 {
-    HourglassCursor wait;
+    WaitCursor wait;
     query.close();
     query.open();
 }
@@ -377,7 +370,7 @@ void PesquisaGlobal::B_LocalizaClick()
     if (ComboBox1->currentIndex() < 0 || ComboBox2->currentIndex() < 0)
         abortAction();
     {
-        HourglassCursor wait;
+        WaitCursor wait;
         const SearchLine search =
             searchLine(ComboBox1->currentText(), caseOption(), ComboBox2->currentText(), Word_Search->text());
         QStringList lines = query.sql();

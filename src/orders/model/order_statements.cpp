@@ -2,9 +2,9 @@
 
 #include "order_rules.h"
 #include "platform/core/errors.h"
+#include "platform/data/sql_text.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 
 namespace orders {
 
@@ -39,13 +39,9 @@ QStringList sqlOrdemCompraDireta(const QString& campoOrdem, bool crescente)
     return linhas;
 }
 
-QStringList semOrdem(QStringList linhas)
+QStringList semOrdem(const QStringList& linhas)
 {
-    const auto ordem = std::find_if(linhas.begin(), linhas.end(), [](const QString& linha) {
-        return linha.trimmed().startsWith(QLatin1String("ORDER BY"), Qt::CaseInsensitive);
-    });
-    linhas.erase(ordem, linhas.end());
-    return linhas;
+    return {erp::withoutOuterOrdering(linhas.join(QLatin1Char('\n')))};
 }
 
 QStringList sqlResumoOrdens(const QStringList& lista)

@@ -16,8 +16,8 @@ QStringList sqlOrdemCompraDireta();
 // among equal values; an empty name gives the list's own order. A name that is not a plain
 // column name is refused.
 QStringList sqlOrdemCompraDireta(const QString& campoOrdem, bool crescente);
-// A statement's lines without its ORDER BY (from the first line that starts with it).
-QStringList semOrdem(QStringList linhas);
+// A statement's lines without the ordering of its outer level.
+QStringList semOrdem(const QStringList& linhas);
 // Over the rows of a list statement: QUANTIDADE, and the sums FRETE and VALOR_TOTAL. Its
 // parameters are the list's.
 QStringList sqlResumoOrdens(const QStringList& lista);

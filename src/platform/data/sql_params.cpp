@@ -4,15 +4,6 @@
 
 namespace erp {
 
-namespace {
-
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
-}
-
-}  // namespace
-
 std::vector<SqlParamRef> scanSqlParams(const QString& sql)
 {
     std::vector<SqlParamRef> refs;

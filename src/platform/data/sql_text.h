@@ -11,5 +11,12 @@ namespace erp {
 // closed); otherwise i. A doubled quote ends a quoted text and opens the next, which leaves the
 // same position after both.
 qsizetype skipQuotedOrComment(const QString& sql, qsizetype i);
+// A character of a name or keyword in the dialect (letters, digits, _, $ and #).
+bool isNameChar(QChar c);
+
+// A query without the ordering of its outer level: its last ORDER BY outside
+// parentheses, quotes and comments, to the end. Unchanged when it has none, or when a row limit
+// (FETCH, OFFSET, LIMIT) follows it, for which the ordering decides the rows.
+QString withoutOuterOrdering(const QString& sql);
 
 }  // namespace erp

@@ -1,5 +1,6 @@
 #include "framework/lookup/lookup_statement.h"
 #include "platform/core/errors.h"
+#include "platform/data/sql_text.h"
 
 #include <gtest/gtest.h>
 

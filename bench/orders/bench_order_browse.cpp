@@ -1,0 +1,180 @@
+// The order browser on the 1M-order demo, reading its list as it is shown, beside the raw
+// SQLite bound in the same run:
+//   FirstRows/Window   - Localiza over a month (0), a year (1) and every period (2), until the
+//                        grid holds its first rows (count and sums of the result included)
+//                        vs FirstRows/Raw: the first 50 rows of the same search stepped raw
+//   LastRowOfYear/Window - a year's search and a move to its last row
+//                        vs LastRowOfYear/Raw: every row of that year stepped raw
+//   Memory             - resident memory after a year's search against after a month's
+#include "demo_orders_session.h"
+#include "orders/browser/ordem_compra_direta.h"
+#include "platform/data/query.h"
+#include "platform/widgets/data_date_edit.h"
+#include "platform/widgets/data_grid.h"
+#include "support/order_browse_raw.h"
+
+#include <QToolButton>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <string>
+
+namespace {
+
+using bench::session;
+using erp::TDateTime;
+
+const TDateTime kHoje = TDateTime::fromParts(2025, 3, 15);
+
+// 0: the last 30 days, 1: the last year, 2: every period.
+TDateTime inicio(std::int64_t periodo)
+{
+    switch (periodo) {
+    case 0: return kHoje.addDays(-30);
+    case 1: return kHoje.addDays(-365);
+    default: return TDateTime::fromParts(1900, 1, 1);
+    }
+}
+
+void busca(TF_OrdemCompraDireta& window, std::int64_t periodo)
+{
+    window.edtDateInicial->setDate(inicio(periodo));
+    window.edtDateFinal->setDate(kHoje);
+    window.btnLocaliza->click();
+}
+
+void BM_FirstRowsWindow(benchmark::State& state)
+{
+    session();
+    TF_OrdemCompraDireta window;
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        busca(window, state.range(0));
+        benchmark::DoNotOptimize(window.cxGridPrincipal->gridModel().rowCount());
+    }
+    state.counters["rows_read"] = window.MainTable->recordCount();
+    state.counters["grid_rows"] = window.cxGridPrincipal->gridModel().rowCount();
+}
+BENCHMARK(BM_FirstRowsWindow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+const std::string kBrowseRaw = std::string(kBrowseRawSelect) + kBrowseRawCompanyPeriod + kBrowseRawOrder;
+
+// Steps the raw search over a period: up to `limit` rows (0: all), every column read.
+class RawSearch {
+public:
+    RawSearch()
+    {
+        sqlite3_open_v2(QFile::encodeName(session().path).constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        if (sqlite3_prepare_v2(db_, kBrowseRaw.c_str(), -1, &st_, nullptr) != SQLITE_OK)
+            error_ = sqlite3_errmsg(db_);
+    }
+    ~RawSearch()
+    {
+        sqlite3_finalize(st_);
+        sqlite3_close(db_);
+    }
+    RawSearch(const RawSearch&) = delete;
+    RawSearch& operator=(const RawSearch&) = delete;
+    const std::string& error() const { return error_; }
+
+    std::int64_t run(std::int64_t periodo, std::int64_t limit)
+    {
+        sqlite3_bind_int64(st_, 1, 1);
+        sqlite3_bind_double(st_, 2, inicio(periodo).days);
+        sqlite3_bind_double(st_, 3, kHoje.days);
+        sqlite3_bind_double(st_, 4, kHoje.days);
+        std::int64_t rows = 0;
+        while ((limit == 0 || rows < limit) && sqlite3_step(st_) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st_); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_value(st_, c));
+            ++rows;
+        }
+        sqlite3_reset(st_);
+        return rows;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+    std::string error_;
+};
+
+void BM_FirstRowsRaw(benchmark::State& state)
+{
+    RawSearch raw;
+    if (!raw.error().empty()) {
+        state.SkipWithError(raw.error().c_str());
+        return;
+    }
+    std::int64_t rows = 0;
+    for (auto _ : state)
+        rows = raw.run(state.range(0), 50);
+    state.counters["rows_read"] = double(rows);
+}
+BENCHMARK(BM_FirstRowsRaw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_LastRowOfYearWindow(benchmark::State& state)
+{
+    session();
+    TF_OrdemCompraDireta window;
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        busca(window, 1);
+        window.MainTable->last();
+    }
+    state.counters["rows_read"] = window.MainTable->recordCount();
+}
+BENCHMARK(BM_LastRowOfYearWindow)->Unit(benchmark::kMillisecond);
+
+void BM_LastRowOfYearRaw(benchmark::State& state)
+{
+    RawSearch raw;
+    if (!raw.error().empty()) {
+        state.SkipWithError(raw.error().c_str());
+        return;
+    }
+    std::int64_t rows = 0;
+    for (auto _ : state)
+        rows = raw.run(1, 0);
+    state.counters["rows_read"] = double(rows);
+}
+BENCHMARK(BM_LastRowOfYearRaw)->Unit(benchmark::kMillisecond);
+
+// A month's search shown, then a year's: the list keeps what it read, not the result.
+void BM_Memory(benchmark::State& state)
+{
+    session();
+    double month = 0;
+    double year = 0;
+    for (auto _ : state) {
+        TF_OrdemCompraDireta window;
+        window.show();
+        busca(window, 0);
+        QApplication::processEvents();
+        month = bench::residentMb();
+        busca(window, 1);
+        QApplication::processEvents();
+        year = bench::residentMb();
+    }
+    state.counters["rss_month_MB"] = month;
+    state.counters["rss_year_MB"] = year;
+    state.counters["year_over_month"] = year / month;
+}
+BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bench::Session s;
+    bench::currentSession = &s;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench::currentSession = nullptr;
+    return 0;
+}
