@@ -1,8 +1,10 @@
 // The order browser on the 1M-order demo, reading its list as it is shown, beside the raw
 // SQLite bound in the same run:
 //   FirstRows/Window   - Localiza over a month (0), a year (1) and every period (2), until the
-//                        grid holds its first rows (count and sums of the result included)
-//                        vs FirstRows/Raw: the first 50 rows of the same search stepped raw
+//                        grid holds its first rows vs FirstRows/Raw: the first 50 rows of
+//                        the same search stepped raw
+//   Count/Window       - the count and sums of the result under the list, which follow the
+//                        first rows, vs Count/Raw: the same aggregate over the orders' table
 //   LastRowOfYear/Window - a year's search and a move to its last row
 //                        vs LastRowOfYear/Raw: every row of that year stepped raw
 //   Memory             - resident memory after a year's search against after a month's
@@ -113,6 +115,45 @@ void BM_FirstRowsRaw(benchmark::State& state)
     state.counters["rows_read"] = double(rows);
 }
 BENCHMARK(BM_FirstRowsRaw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The count and sums under the list, which follow its first rows.
+void BM_CountWindow(benchmark::State& state)
+{
+    session();
+    TF_OrdemCompraDireta window;
+    window.show();
+    busca(window, state.range(0));
+    for (auto _ : state)
+        window.atualizaResumo();
+}
+BENCHMARK(BM_CountWindow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_CountRaw(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(session().path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = std::string("SELECT COUNT(*), SUM(O.FRETE), SUM(O.VALOR_TOTAL) FROM \"TAURA_MAT.ORDEM_COMPRA\" O")
+                            + kBrowseRawCompanyPeriod;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return;
+    }
+    double count = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int64(st, 1, 1);
+        sqlite3_bind_double(st, 2, inicio(state.range(0)).days);
+        sqlite3_bind_double(st, 3, kHoje.days);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            count = sqlite3_column_double(st, 0);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    state.counters["orders"] = count;
+}
+BENCHMARK(BM_CountRaw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_LastRowOfYearWindow(benchmark::State& state)
 {

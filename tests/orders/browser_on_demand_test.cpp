@@ -42,7 +42,12 @@ protected:
     // Reads the rest of the result, as scrolling to the end does.
     void leTudo() { lista().last(); }
 
-    QString resumo() const { return browser->lblResumo->text(); }
+    // The line under the list, once the count that follows the first rows has run.
+    QString resumo()
+    {
+        QApplication::processEvents();
+        return browser->lblResumo->text();
+    }
 
     void clicaTitulo(const QString& campo)
     {
@@ -62,6 +67,8 @@ protected:
 TEST_F(OnDemandBrowserTest, TheListReadsARowSetAndCountsAndSumsTheWholeResult)
 {
     abre();
+    // The first rows are there before the count.
+    EXPECT_EQ(browser->lblResumo->text(), QStringLiteral("Contando as ordens…"));
     EXPECT_FALSE(lista().fetchedAll());
     EXPECT_LT(lista().recordCount(), kOrdens);
     EXPECT_TRUE(resumo().startsWith(QStringLiteral("%1 ordens").arg(kOrdens))) << resumo().toStdString();

@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QShowEvent>
+#include <QTimer>
 #include <QToolButton>
 
 TF_OrdemCompraDireta* F_OrdemCompraDireta = nullptr;
@@ -244,6 +245,10 @@ void TF_OrdemCompraDireta::montaBotoesSelecao(QWidget& area)
     lblResumo = new QLabel(&area);
     lblResumo->setObjectName(QStringLiteral("lblResumo"));
     linha->addWidget(lblResumo);
+    resumoPendente_ = new QTimer(this);
+    resumoPendente_->setSingleShot(true);
+    resumoPendente_->setInterval(0);
+    connect(resumoPendente_, &QTimer::timeout, this, erp::guard([this] { atualizaResumo(); }));
     static_cast<QBoxLayout*>(area.layout())->addLayout(linha);
 }
 

@@ -22,6 +22,7 @@
 #include <utility>
 
 class QLabel;
+class QTimer;
 class QToolButton;
 class TF_OrdemCompraDiretaDetalhe;
 
@@ -144,6 +145,8 @@ private:
     // The list's order: a field of the grid, or empty for newest first.
     QString campoOrdem_;
     bool ordemCrescente_ = true;
+    // Counts the result once the event loop is back, after the list's first rows are shown.
+    QTimer* resumoPendente_ = nullptr;
     // The whole result's count and sums, from the last count.
     int quantidade_ = 0;
     double somaFrete_ = 0;

@@ -15,7 +15,9 @@
 #include "platform/widgets/event_guard.h"
 #include "platform/widgets/wait_cursor.h"
 
+#include <QLabel>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -105,7 +107,9 @@ void TF_OrdemCompraDireta::MainTableAfterOpen(erp::Query& DataSet)
     SetFlagField(DataSet, orders::camposNaoGravadosOrdemCompra(), {});
     for (const QString& campo : orders::camposValorOrdemCompra())
         DataSet.fieldByName(campo).setDisplayFormat(orders::kFormatoValor);
-    atualizaResumo();
+    // The count reads the whole result: after the first rows are on the screen.
+    lblResumo->setText(QStringLiteral("Contando as ordens…"));
+    resumoPendente_->start();
 }
 
 void TF_OrdemCompraDireta::MainTableAfterPost(erp::Query& DataSet)

@@ -9,6 +9,7 @@
 #include "platform/widgets/data_grid.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -40,6 +41,7 @@ std::unique_ptr<erp::Query> TF_OrdemCompraDireta::consultaSobreLista(const QStri
 
 void TF_OrdemCompraDireta::atualizaResumo()
 {
+    resumoPendente_->stop();
     quantidade_ = 0;
     somaFrete_ = somaValorTotal_ = 0;
     if (MainTable->active()) {
@@ -58,6 +60,8 @@ void TF_OrdemCompraDireta::mostraResumo()
         lblResumo->clear();
         return;
     }
+    if (resumoPendente_->isActive())
+        return;  // the count is still to come
     const int marcadas = QuantidadeSelecionadas();
     lblResumo->setText(
         QStringLiteral("%1   Frete: %2   Valor Total: %3   %4")

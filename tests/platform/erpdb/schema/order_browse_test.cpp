@@ -137,16 +137,18 @@ TEST_F(OrderBrowseTest, SearchesInTurnKeepTheirOwnRows)
     for (const BrowseCase& c : kCases) EXPECT_EQ(browse(fx.session(), binds(c)).second, c.orders) << c.name;
 }
 
-TEST_F(OrderBrowseTest, CompanySearchUsesTheEmissionIndexThroughTheView)
+// The list shows its first rows without sorting the whole result: the company's index gives
+// them in the list's order.
+TEST_F(OrderBrowseTest, CompanySearchReadsTheCompanysIndexInTheListsOrder)
 {
     if (fx.session().isServer()) GTEST_SKIP() << "the embedded engine's own planner";
     const BindList b = binds(kCases[0]);
     fx.session().impl().bindPlanning = false;
-    EXPECT_FALSE(plan(b).contains(QLatin1String("IX_ORDEM_COMPRA_EMISSAO")));
+    EXPECT_FALSE(plan(b).contains(QLatin1String("IX_ORDEM_COMPRA_EMPRESA_ORDEM")));
     fx.session().impl().bindPlanning = true;
-    EXPECT_TRUE(plan(b).contains(
-        QLatin1String("SEARCH O USING INDEX TAURA_MAT.IX_ORDEM_COMPRA_EMISSAO (CODIGO_EMPRESA=? AND DATA_EMISSAO>? AND DATA_EMISSAO<?)")))
+    EXPECT_TRUE(plan(b).contains(QLatin1String("SEARCH O USING INDEX TAURA_MAT.IX_ORDEM_COMPRA_EMPRESA_ORDEM (CODIGO_EMPRESA=?)")))
         << plan(b).toStdString();
+    EXPECT_FALSE(plan(b).contains(QLatin1String("TEMP B-TREE FOR ORDER BY"))) << plan(b).toStdString();
 }
 
 TEST_F(OrderBrowseTest, EveryCompanySearchUsesTheEmissionDateIndex)

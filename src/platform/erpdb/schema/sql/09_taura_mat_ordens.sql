@@ -53,9 +53,13 @@ CREATE TABLE TAURA_MAT.ORDEM_COMPRA (
     CONSTRAINT FK_ORDEM_COMPRA_CATEGORIA FOREIGN KEY (ID_CATEGORIA_COMPRA_DIRETA)
         REFERENCES TAURA_MAT.CATEGORIA_COMPRA_DIRETA (ID_CATEGORIA_COMPRA_DIRETA)
 );
--- The order browser lists a company's orders of a period, or every company's (company 0);
--- sales orders list their purchases.
-CREATE INDEX TAURA_MAT.IX_ORDEM_COMPRA_EMISSAO ON TAURA_MAT.ORDEM_COMPRA (CODIGO_EMPRESA, DATA_EMISSAO);
+-- The order browser lists a company's orders of a period newest first, or every company's
+-- (company 0); sales orders list their purchases. The company's index is in the list's order,
+-- so that its first rows come without sorting years of orders, and it carries what the list's
+-- count and sums read (the period, the view's DIRETA, the freight and the total), so that they
+-- never read the orders themselves.
+CREATE INDEX TAURA_MAT.IX_ORDEM_COMPRA_EMPRESA_ORDEM ON TAURA_MAT.ORDEM_COMPRA
+    (CODIGO_EMPRESA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, DIRETA, FRETE, VALOR_TOTAL);
 CREATE INDEX TAURA_MAT.IX_ORDEM_COMPRA_DATA_EMISSAO ON TAURA_MAT.ORDEM_COMPRA (DATA_EMISSAO);
 CREATE INDEX TAURA_MAT.IX_ORDEM_COMPRA_VENDA ON TAURA_MAT.ORDEM_COMPRA (ID_ORDEM_VENDA);
 CREATE INDEX TAURA_MAT.IX_ORDEM_COMPRA_FORNECEDOR ON TAURA_MAT.ORDEM_COMPRA (CODIGO_FORNECEDOR);
