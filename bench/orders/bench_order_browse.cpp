@@ -10,7 +10,10 @@
 //   Memory             - resident memory after a year's search against after a month's
 #include "demo_orders_session.h"
 #include "orders/browser/ordem_compra_direta.h"
+#include "orders/model/order_statements.h"
 #include "platform/data/query.h"
+#include "platform/erpdb/schema/erp_database.h"
+#include "platform/erpdb/session.h"
 #include "platform/widgets/data_date_edit.h"
 #include "platform/widgets/data_grid.h"
 #include "support/order_browse_raw.h"
@@ -59,6 +62,44 @@ void BM_FirstRowsWindow(benchmark::State& state)
     state.counters["grid_rows"] = window.cxGridPrincipal->gridModel().rowCount();
 }
 BENCHMARK(BM_FirstRowsWindow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same search below the window: the list's query alone, reading on demand.
+void BM_FirstRowsQuery(benchmark::State& state)
+{
+    erp::Query q(&session().library->DBXConnection);
+    q.setSql(orders::sqlOrdemCompraDireta());
+    q.setFetchMode(erp::Query::FetchMode::OnDemand, 100);
+    for (auto _ : state) {
+        q.close();
+        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(1);
+        q.paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(inicio(state.range(0)));
+        q.paramByName(QStringLiteral("DATA_FINAL")).setAsDateTime(kHoje);
+        q.paramByName(QStringLiteral("ORIGEM")).setAsString(QStringLiteral("C"));
+        q.paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsFloat(0);
+        q.open();
+    }
+    state.counters["rows_read"] = q.recordCount();
+}
+BENCHMARK(BM_FirstRowsQuery)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Below the data layer: the embedded database's cursor, its first 100 rows.
+void BM_FirstRowsEngine(benchmark::State& state)
+{
+    const auto& buyer = session().credentials.users.front();
+    auto engine = erp::erpdb::schema::openErpSession(session().path, buyer.name, buyer.password,
+                                                     session().credentials.rolePassword, 1);
+    const QString sql = orders::sqlOrdemCompraDireta().join(QLatin1Char('\n'));
+    for (auto _ : state) {
+        auto cursor = engine->open(sql, {{QStringLiteral("CODIGO_EMPRESA"), 1.0},
+                                         {QStringLiteral("DATA_INICIAL"), inicio(state.range(0))},
+                                         {QStringLiteral("DATA_FINAL"), kHoje},
+                                         {QStringLiteral("ORIGEM"), QStringLiteral("C")},
+                                         {QStringLiteral("ID_ORDEM_VENDA"), 0.0}});
+        for (int i = 0; i < 100 && cursor->next(); ++i)
+            benchmark::DoNotOptimize(cursor->value(0));
+    }
+}
+BENCHMARK(BM_FirstRowsEngine)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 const std::string kBrowseRaw = std::string(kBrowseRawSelect) + kBrowseRawCompanyPeriod + kBrowseRawOrder;
 

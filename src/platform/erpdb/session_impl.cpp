@@ -1,7 +1,10 @@
 #include "session_impl.h"
 
+#include "column_nullability.h"
+
 #include "block.h"
 #include "bound_plans.h"
+#include "column_nullability.h"
 #include "text_share.h"
 #include "ddl.h"
 #include "sql/oracle_format.h"
@@ -177,6 +180,7 @@ void SessionImpl::clearCaches()
     cache_.clear();
     objects_.clear();
     visibility_.clear();
+    neverNull_.clear();
 }
 
 // --- environment -----------------------------------------------------------------------------
@@ -213,6 +217,16 @@ const ObjectInfo* SessionImpl::relation(const QString& name)
     if (!o || (o->kind != ObjectInfo::Kind::Table && o->kind != ObjectInfo::Kind::View) || !visible(*o)) return nullptr;
     if (o->temporary) ensureTemporary(*o);
     return o;
+}
+
+bool SessionImpl::neverNull(const QString& relation, const QString& column)
+{
+    const QString key = relation + QLatin1Char('.') + column;
+    if (auto it = neverNull_.constFind(key); it != neverNull_.cend()) return *it;
+    if (neverNull_.size() > 4096) neverNull_.clear();
+    const bool result = columnNeverNull(db_.get(), relation, column);
+    neverNull_.insert(key, result);
+    return result;
 }
 
 const ObjectInfo* SessionImpl::sequence(const QString& name)

@@ -100,6 +100,7 @@ public:
     // --- sql::Environment --------------------------------------------------------------------
     QString currentSchema() const override { return user; }
     const ObjectInfo* relation(const QString& name) override;
+    bool neverNull(const QString& relation, const QString& column) override;
     const ObjectInfo* sequence(const QString& name) override;
     bool mayWrite(const ObjectInfo& object, const QString& privilege) override;
 
@@ -144,6 +145,7 @@ private:
     qint64 catalogVersion_ = -1;
     QHash<QString, std::shared_ptr<Prepared>> cache_;
     QHash<QString, std::shared_ptr<ObjectInfo>> objects_;  // null entries: known missing
+    QHash<QString, bool> neverNull_;                        // by "relation.column"
     QHash<QString, bool> visibility_;
     QSet<QString> temporaries_;
     QStringList deleteOnCommit_;

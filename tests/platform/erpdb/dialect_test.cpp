@@ -229,6 +229,26 @@ TEST_F(DialectDetails, StatementsAreTranslatedOnceAndStillSeeNewData)
     EXPECT_EQ(run(sql), QStringLiteral("4"));
 }
 
+// A column that can hold no null is ordered without a placement of nulls, which lets the
+// embedded engine read an index in the order asked; a column an outer join may leave empty
+// keeps Oracle's placement, though its table declares it NOT NULL.
+TEST_F(DialectDetails, OrderingPlacesNullsAsOracleWhereAnOuterJoinLeavesThem)
+{
+    admin().execute(QStringLiteral(
+        "CREATE VIEW TAURA_MAT.V_ORDEM_EMPRESA AS SELECT O.NUMERO_ORDEM_COMPRA, E.CODIGO_EMPRESA EMPRESA"
+        " FROM TAURA_MAT.ORDEM_COMPRA O LEFT JOIN TAURA_FIS.EMPRESA E"
+        " ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA AND O.NUMERO_ORDEM_COMPRA <> 2"));
+    const QString desc = run(QStringLiteral("SELECT V.NUMERO_ORDEM_COMPRA, V.EMPRESA FROM TAURA_MAT.V_ORDEM_EMPRESA V"
+                                            " ORDER BY V.EMPRESA DESC, V.NUMERO_ORDEM_COMPRA DESC"));
+    EXPECT_TRUE(desc.startsWith(QStringLiteral("2|NULL;"))) << desc.toStdString();
+    const QString asc = run(QStringLiteral("SELECT V.NUMERO_ORDEM_COMPRA, V.EMPRESA FROM TAURA_MAT.V_ORDEM_EMPRESA V"
+                                           " ORDER BY V.EMPRESA, V.NUMERO_ORDEM_COMPRA"));
+    EXPECT_TRUE(asc.endsWith(QStringLiteral(";2|NULL"))) << asc.toStdString();
+    EXPECT_EQ(run(QStringLiteral("SELECT V.NUMERO_ORDEM_COMPRA FROM TAURA_MAT.V_ORDEM_EMPRESA V"
+                                 " ORDER BY V.NUMERO_ORDEM_COMPRA DESC")),
+              QStringLiteral("3;2;1"));
+}
+
 TEST_F(DialectDetails, TemporaryTableRowsStayInTheirSession)
 {
     admin().execute(QStringLiteral("INSERT INTO TAURA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (20, 1)"));

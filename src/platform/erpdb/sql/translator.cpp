@@ -381,6 +381,7 @@ QString TranslatorImpl::orderItems(const std::vector<OrderItem>& items, Scope& s
     QStringList parts;
     for (const OrderItem& o : items) {
         QString term;
+        bool neverNull = false;
         const Expr& e = *o.expr;
         if (e.kind == ExprKind::Number) {
             const int n = e.text.toInt();
@@ -402,12 +403,17 @@ QString TranslatorImpl::orderItems(const std::vector<OrderItem>& items, Scope& s
             } else if (compound) {
                 fail(e.pos, "ORA-01785", QStringLiteral("ORDER BY item must be the number of a SELECT-list expression"));
             } else {
-                term = expr(e, scope).sql;
+                const Emitted x = expr(e, scope);
+                term = x.sql;
+                neverNull = !server_ && !x.relation.isEmpty() && env_.neverNull(x.relation, x.relationColumn);
             }
         }
         term += o.descending ? QLatin1String(" DESC") : QLatin1String(" ASC");
+        // Where nulls go is said only for a column that may hold them: SQLite reads an index in
+        // the order asked only for one term with a placement of nulls not its own.
         const bool nullsFirst = o.nulls == 0 ? o.descending : o.nulls == 1;
-        term += nullsFirst ? QLatin1String(" NULLS FIRST") : QLatin1String(" NULLS LAST");
+        if (!neverNull)
+            term += nullsFirst ? QLatin1String(" NULLS FIRST") : QLatin1String(" NULLS LAST");
         parts << term;
     }
     return parts.join(QLatin1String(", "));
@@ -489,6 +495,8 @@ std::optional<Emitted> TranslatorImpl::column(const QStringList& parts, Scope& s
     }
     Emitted e(reference, *info);
     e.column = reference;
+    e.relation = found->objectName;
+    e.relationColumn = col;
     return e;
 }
 

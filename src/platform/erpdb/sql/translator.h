@@ -30,6 +30,14 @@ public:
     virtual const ObjectInfo* sequence(const QString& qualifiedName) = 0;
     // Whether the session holds privilege ("INSERT", "UPDATE", "DELETE") on a visible object.
     virtual bool mayWrite(const ObjectInfo& object, const QString& privilege) = 0;
+    // Whether a column of a visible table or view can hold no null; false when it cannot be
+    // told. Where nulls go in an ordering then does not matter.
+    virtual bool neverNull(const QString& relation, const QString& column)
+    {
+        (void)relation;
+        (void)column;
+        return false;
+    }
 };
 
 struct VariableRef {

@@ -44,6 +44,8 @@ struct Emitted {
     ColumnInfo type;
     Truth truth = Truth::Open;  // not Open: sql is the constant 0, 1 or NULL
     QString column;             // a plain column reference: its SQL (sql may add a unary +)
+    QString relation;           // a plain column reference to a table or view: its name
+    QString relationColumn;     // ... and the column's
     bool chosen = false;        // the branch a DECODE, CASE or NVL settled on by the binds
     bool literal = false;       // a text literal: its sql is the quoted text
     // The same for every row of the statement, and asking the session (SYSDATE, USER): on the

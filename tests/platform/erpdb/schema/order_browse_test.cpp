@@ -148,7 +148,7 @@ TEST_F(OrderBrowseTest, CompanySearchReadsTheCompanysIndexInTheListsOrder)
     fx.session().impl().bindPlanning = true;
     EXPECT_TRUE(plan(b).contains(QLatin1String("SEARCH O USING INDEX TAURA_MAT.IX_ORDEM_COMPRA_EMPRESA_ORDEM (CODIGO_EMPRESA=?)")))
         << plan(b).toStdString();
-    EXPECT_FALSE(plan(b).contains(QLatin1String("TEMP B-TREE FOR ORDER BY"))) << plan(b).toStdString();
+    EXPECT_FALSE(plan(b).contains(QLatin1String("TEMP B-TREE"))) << plan(b).toStdString();
 }
 
 TEST_F(OrderBrowseTest, EveryCompanySearchUsesTheEmissionDateIndex)
