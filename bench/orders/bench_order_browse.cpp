@@ -210,6 +210,26 @@ void BM_LastRowOfYearWindow(benchmark::State& state)
 }
 BENCHMARK(BM_LastRowOfYearWindow)->Unit(benchmark::kMillisecond);
 
+// The same below the window: the list's query alone.
+void BM_LastRowOfYearQuery(benchmark::State& state)
+{
+    erp::Query q(&session().library->DBXConnection);
+    q.setSql(orders::sqlOrdemCompraDireta());
+    q.setFetchMode(erp::Query::FetchMode::OnDemand, 100);
+    for (auto _ : state) {
+        q.close();
+        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(1);
+        q.paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(inicio(1));
+        q.paramByName(QStringLiteral("DATA_FINAL")).setAsDateTime(kHoje);
+        q.paramByName(QStringLiteral("ORIGEM")).setAsString(QStringLiteral("C"));
+        q.paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsFloat(0);
+        q.open();
+        q.last();
+    }
+    state.counters["rows_read"] = q.recordCount();
+}
+BENCHMARK(BM_LastRowOfYearQuery)->Unit(benchmark::kMillisecond);
+
 void BM_LastRowOfYearRaw(benchmark::State& state)
 {
     RawSearch raw;

@@ -46,10 +46,15 @@ QStringList semOrdem(const QStringList& linhas)
 
 QStringList sqlResumoOrdens(const QStringList& lista)
 {
-    QStringList linhas{QStringLiteral("SELECT COUNT(*) QUANTIDADE, SUM(K.FRETE) FRETE, SUM(K.VALOR_TOTAL) VALOR_TOTAL"),
-                       QStringLiteral("FROM (")};
-    linhas << semOrdem(lista) << QStringLiteral(") K");
-    return linhas;
+    // The list's own FROM and WHERE over its view, with only the two sums as columns: the same
+    // rows, none of the list's other columns computed, and the view's joins that nothing reads
+    // left out (which the embedded engine does for a plain select, not for an aggregate).
+    const QString texto = semOrdem(lista).join(QLatin1Char('\n'));
+    const qsizetype from = texto.indexOf(QLatin1String("\nFROM "));
+    if (from < 0)
+        throw erp::Error(QStringLiteral("Ordem de Compra: a lista não tem FROM em linha própria"));
+    return {QStringLiteral("SELECT COUNT(*) QUANTIDADE, SUM(K.FRETE) FRETE, SUM(K.VALOR_TOTAL) VALOR_TOTAL"),
+            QStringLiteral("FROM (SELECT V.FRETE, V.VALOR_TOTAL"), texto.mid(from + 1), QStringLiteral(") K")};
 }
 
 QStringList sqlOrdensElegiveis(const QStringList& lista)

@@ -18,8 +18,8 @@ QStringList sqlOrdemCompraDireta();
 QStringList sqlOrdemCompraDireta(const QString& campoOrdem, bool crescente);
 // A statement's lines without the ordering of its outer level.
 QStringList semOrdem(const QStringList& linhas);
-// Over the rows of a list statement: QUANTIDADE, and the sums FRETE and VALOR_TOTAL. Its
-// parameters are the list's.
+// Over the rows of a list statement (its FROM, on a line of its own, and WHERE, over the view
+// as V): QUANTIDADE, and the sums FRETE and VALOR_TOTAL. Its parameters are the list's.
 QStringList sqlResumoOrdens(const QStringList& lista);
 // The keys (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) of a list's orders that may be ticked: not
 // in a situation that forbids it, an expected delivery after DATA_ZERO (the day count 0) and
