@@ -1,8 +1,10 @@
 // The order browser's month on the server engine, each side in the same run: the data layer's
 // fetch (a Query over the module's driver), the engine's cursor, the translated statement
 // through raw libpq (the data layer's lower bound), and the same search written by hand for
-// PostgreSQL on the stored tables (the translation's lower bound). And numbering: 8 sessions
-// taking order numbers at once.
+// PostgreSQL on the stored tables (the translation's lower bound). The list read on demand: its
+// first row set over a month, a year and every period against the first 50 rows of the
+// hand-written search, and a year's last row against every row of it. And numbering: 8
+// sessions taking order numbers at once.
 //
 // ERP_BENCH_SERVER is the owner's URL of a cluster (bench/run starts a local one when it is not
 // set). The demo database is built there once per run with ERP_BENCH_ORDERS orders (default
@@ -234,6 +236,91 @@ void BM_ServerBrowseHandWritten(benchmark::State& state)
     runRaw(state, handWritten(), handWrittenValues());
 }
 BENCHMARK(BM_ServerBrowseHandWritten)->Unit(benchmark::kMillisecond);
+
+// The list read on demand over a month (0), a year (1) and every period (2) of company 1.
+TDateTime periodStart(std::int64_t period)
+{
+    const TDateTime today = kToday.datePart();
+    return period == 0 ? today.addDays(-30) : period == 1 ? today.addDays(-365) : TDateTime::fromParts(1900, 1, 1);
+}
+
+BindList periodBinds(std::int64_t period)
+{
+    BindList b = monthBinds();
+    b[1].value = periodStart(period);
+    return b;
+}
+
+// The module's connection to the demo as the buyer, as the data layer's benchmarks use it.
+struct BuyerConnection {
+    Connection connection;
+    BuyerConnection()
+    {
+        erpdb::registerOraDriver();
+        connection.setParam(QStringLiteral("DriverID"), QStringLiteral("Ora"));
+        connection.setParam(QStringLiteral("Database"), demo().url);
+        connection.setParam(QStringLiteral("User_Name"), QLatin1String(kBuyer));
+        connection.setParam(QStringLiteral("Password"), demo().credentials.passwordOf(QLatin1String(kBuyer)));
+        connection.open();
+        connection.executeDirect(QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY ") + demo().credentials.rolePassword);
+        connection.executeDirect(QStringLiteral("BEGIN TAURA.SET_NLS_PARAMETERS; TAURA.PKG_TAURA.SET_EMPRESA(1); END;"));
+    }
+};
+
+// The list's query reading on demand: its first row set.
+void BM_ServerFirstRowsDataLayer(benchmark::State& state)
+{
+    BuyerConnection c;
+    Query q(&c.connection);
+    q.setSql(kBrowse);
+    q.setFetchMode(Query::FetchMode::OnDemand, 100);
+    for (const Bind& b : periodBinds(state.range(0))) q.paramByName(b.name).setValue(b.value);
+    for (auto _ : state) {
+        q.open();
+        state.PauseTiming();
+        q.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ServerFirstRowsDataLayer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Its bound: the first 50 rows of the hand-written search through raw libpq.
+void BM_ServerFirstRowsRaw(benchmark::State& state)
+{
+    std::vector<std::optional<QByteArray>> values = handWrittenValues();
+    values[1] = server::serverText(Variant(periodStart(state.range(0))));
+    runRaw(state, handWritten() + " LIMIT 50", values);
+}
+BENCHMARK(BM_ServerFirstRowsRaw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A year's search moved to its last row, against the raw fetch of every row of that year.
+void BM_ServerLastRowOfYearDataLayer(benchmark::State& state)
+{
+    BuyerConnection c;
+    Query q(&c.connection);
+    q.setSql(kBrowse);
+    q.setFetchMode(Query::FetchMode::OnDemand, 100);
+    for (const Bind& b : periodBinds(1)) q.paramByName(b.name).setValue(b.value);
+    int rows = 0;
+    for (auto _ : state) {
+        q.open();
+        q.last();
+        rows = q.recordCount();
+        state.PauseTiming();
+        q.close();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ServerLastRowOfYearDataLayer)->Unit(benchmark::kMillisecond);
+
+void BM_ServerLastRowOfYearRaw(benchmark::State& state)
+{
+    std::vector<std::optional<QByteArray>> values = handWrittenValues();
+    values[1] = server::serverText(Variant(periodStart(1)));
+    runRaw(state, handWritten(), values);
+}
+BENCHMARK(BM_ServerLastRowOfYearRaw)->Unit(benchmark::kMillisecond);
 
 // 8 workstations numbering orders at once: a number from the sequence and its order, each
 // committed; items are numbers taken.
