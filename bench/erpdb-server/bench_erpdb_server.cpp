@@ -166,20 +166,27 @@ void runRaw(benchmark::State& state, const QByteArray& sql, const std::vector<st
     state.counters["rows"] = double(rows);
 }
 
+// The module's connection to the demo as the buyer, as the data layer's benchmarks use it.
+struct BuyerConnection {
+    Connection connection;
+    BuyerConnection()
+    {
+        erpdb::registerOraDriver();
+        connection.setParam(QStringLiteral("DriverID"), QStringLiteral("Ora"));
+        connection.setParam(QStringLiteral("Database"), demo().url);
+        connection.setParam(QStringLiteral("User_Name"), QLatin1String(kBuyer));
+        connection.setParam(QStringLiteral("Password"), demo().credentials.passwordOf(QLatin1String(kBuyer)));
+        connection.open();
+        connection.executeDirect(QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY ") + demo().credentials.rolePassword);
+        connection.executeDirect(QStringLiteral("BEGIN TAURA.SET_NLS_PARAMETERS; TAURA.PKG_TAURA.SET_EMPRESA(1); END;"));
+    }
+};
+
 // The data layer: the browser's Query over the module's driver, every row fetched.
 void BM_ServerBrowseDataLayer(benchmark::State& state)
 {
-    demo();
-    erpdb::registerOraDriver();
-    Connection connection;
-    connection.setParam(QStringLiteral("DriverID"), QStringLiteral("Ora"));
-    connection.setParam(QStringLiteral("Database"), demo().url);
-    connection.setParam(QStringLiteral("User_Name"), QLatin1String(kBuyer));
-    connection.setParam(QStringLiteral("Password"), demo().credentials.passwordOf(QLatin1String(kBuyer)));
-    connection.open();
-    connection.executeDirect(QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY ") + demo().credentials.rolePassword);
-    connection.executeDirect(QStringLiteral("BEGIN TAURA.SET_NLS_PARAMETERS; TAURA.PKG_TAURA.SET_EMPRESA(1); END;"));
-    Query q(&connection);
+    BuyerConnection c;
+    Query q(&c.connection);
     q.setSql(kBrowse);
     for (const Bind& b : monthBinds()) q.paramByName(b.name).setValue(b.value);
     int rows = 0;
@@ -250,22 +257,6 @@ BindList periodBinds(std::int64_t period)
     b[1].value = periodStart(period);
     return b;
 }
-
-// The module's connection to the demo as the buyer, as the data layer's benchmarks use it.
-struct BuyerConnection {
-    Connection connection;
-    BuyerConnection()
-    {
-        erpdb::registerOraDriver();
-        connection.setParam(QStringLiteral("DriverID"), QStringLiteral("Ora"));
-        connection.setParam(QStringLiteral("Database"), demo().url);
-        connection.setParam(QStringLiteral("User_Name"), QLatin1String(kBuyer));
-        connection.setParam(QStringLiteral("Password"), demo().credentials.passwordOf(QLatin1String(kBuyer)));
-        connection.open();
-        connection.executeDirect(QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY ") + demo().credentials.rolePassword);
-        connection.executeDirect(QStringLiteral("BEGIN TAURA.SET_NLS_PARAMETERS; TAURA.PKG_TAURA.SET_EMPRESA(1); END;"));
-    }
-};
 
 // The list's query reading on demand: its first row set.
 void BM_ServerFirstRowsDataLayer(benchmark::State& state)

@@ -70,13 +70,7 @@ void BM_FirstRowsQuery(benchmark::State& state)
     q.setSql(orders::sqlOrdemCompraDireta());
     q.setFetchMode(erp::Query::FetchMode::OnDemand, 100);
     for (auto _ : state) {
-        q.close();
-        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(1);
-        q.paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(inicio(state.range(0)));
-        q.paramByName(QStringLiteral("DATA_FINAL")).setAsDateTime(kHoje);
-        q.paramByName(QStringLiteral("ORIGEM")).setAsString(QStringLiteral("C"));
-        q.paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsFloat(0);
-        q.open();
+        bench::abreLista(q, inicio(state.range(0)), kHoje);
     }
     state.counters["rows_read"] = q.recordCount();
 }
@@ -143,7 +137,8 @@ private:
     std::string error_;
 };
 
-void BM_FirstRowsRaw(benchmark::State& state)
+// Steps the raw search over a period as often as the benchmark runs.
+void runRaw(benchmark::State& state, std::int64_t periodo, std::int64_t limit)
 {
     RawSearch raw;
     if (!raw.error().empty()) {
@@ -152,8 +147,13 @@ void BM_FirstRowsRaw(benchmark::State& state)
     }
     std::int64_t rows = 0;
     for (auto _ : state)
-        rows = raw.run(state.range(0), 50);
+        rows = raw.run(periodo, limit);
     state.counters["rows_read"] = double(rows);
+}
+
+void BM_FirstRowsRaw(benchmark::State& state)
+{
+    runRaw(state, state.range(0), 50);
 }
 BENCHMARK(BM_FirstRowsRaw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -217,13 +217,7 @@ void BM_LastRowOfYearQuery(benchmark::State& state)
     q.setSql(orders::sqlOrdemCompraDireta());
     q.setFetchMode(erp::Query::FetchMode::OnDemand, 100);
     for (auto _ : state) {
-        q.close();
-        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(1);
-        q.paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(inicio(1));
-        q.paramByName(QStringLiteral("DATA_FINAL")).setAsDateTime(kHoje);
-        q.paramByName(QStringLiteral("ORIGEM")).setAsString(QStringLiteral("C"));
-        q.paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsFloat(0);
-        q.open();
+        bench::abreLista(q, inicio(1), kHoje);
         q.last();
     }
     state.counters["rows_read"] = q.recordCount();
@@ -232,15 +226,7 @@ BENCHMARK(BM_LastRowOfYearQuery)->Unit(benchmark::kMillisecond);
 
 void BM_LastRowOfYearRaw(benchmark::State& state)
 {
-    RawSearch raw;
-    if (!raw.error().empty()) {
-        state.SkipWithError(raw.error().c_str());
-        return;
-    }
-    std::int64_t rows = 0;
-    for (auto _ : state)
-        rows = raw.run(1, 0);
-    state.counters["rows_read"] = double(rows);
+    runRaw(state, 1, 0);
 }
 BENCHMARK(BM_LastRowOfYearRaw)->Unit(benchmark::kMillisecond);
 
@@ -270,13 +256,5 @@ BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::Session s;
-    bench::currentSession = &s;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::currentSession = nullptr;
-    return 0;
+    return bench::runOnDemoSession(argc, argv);
 }

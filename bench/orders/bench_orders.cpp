@@ -104,13 +104,7 @@ void BM_SearchQuery(benchmark::State& state)
     std::int64_t rows = 0;
     for (auto _ : state) {
         const TDateTime fim = fimDoPeriodo(i++);
-        q.close();
-        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(1);
-        q.paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(fim.addDays(-30));
-        q.paramByName(QStringLiteral("DATA_FINAL")).setAsDateTime(fim);
-        q.paramByName(QStringLiteral("ORIGEM")).setAsString(QStringLiteral("C"));
-        q.paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsFloat(0);
-        q.open();
+        bench::abreLista(q, fim.addDays(-30), fim);
         rows += q.recordCount();
     }
     state.counters["rows"] = double(rows) / double(std::max<std::int64_t>(i, 1));
@@ -180,13 +174,5 @@ BENCHMARK(BM_SearchRawSqlite)->Arg(12)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::Session s;
-    bench::currentSession = &s;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::currentSession = nullptr;
-    return 0;
+    return bench::runOnDemoSession(argc, argv);
 }

@@ -10,6 +10,7 @@
 
 #include "module/deployment_settings.h"
 #include "module/global_library.h"
+#include "platform/data/query.h"
 #include "platform/erpdb/database.h"
 #include "platform/erpdb/schema/credentials.h"
 #include "platform/erpdb/schema/demo/demo_database.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -110,6 +112,18 @@ struct Session {
     Session& operator=(const Session&) = delete;
 };
 
+// (Re)opens the order list's query on company 1's orders emitted in [de, ate].
+inline void abreLista(erp::Query& q, TDateTime de, TDateTime ate)
+{
+    q.close();
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(1);
+    q.paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(de);
+    q.paramByName(QStringLiteral("DATA_FINAL")).setAsDateTime(ate);
+    q.paramByName(QStringLiteral("ORIGEM")).setAsString(QStringLiteral("C"));
+    q.paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsFloat(0);
+    q.open();
+}
+
 // Made by main before the benchmarks run and destroyed by it afterwards: the application
 // object must go before the toolkit's own statics do.
 inline Session* currentSession = nullptr;
@@ -117,6 +131,20 @@ inline Session* currentSession = nullptr;
 inline Session& session()
 {
     return *currentSession;
+}
+
+// A benchmark program's main: the benchmarks run with the session made before them.
+inline int runOnDemoSession(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Session s;
+    currentSession = &s;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    currentSession = nullptr;
+    return 0;
 }
 
 }  // namespace bench
