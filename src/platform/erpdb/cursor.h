@@ -12,6 +12,10 @@
 #include <memory>
 #include <vector>
 
+namespace erp {
+class RowSink;
+}
+
 namespace erp::erpdb {
 
 class Cursor {
@@ -23,6 +27,9 @@ public:
     virtual bool next() = 0;
     // A value of the current row, typed by its column (see types.h).
     virtual Variant value(int column) const = 0;
+    // Hands every value of the current row to a sink, as value() gives it; a cursor overrides
+    // it to hand over what the database holds without making a Variant of each value.
+    virtual void readRow(RowSink& sink) const;
 };
 
 }  // namespace erp::erpdb

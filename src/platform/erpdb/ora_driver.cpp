@@ -80,6 +80,7 @@ public:
     }
     Variant value(int column) const override { return cursor_->value(column); }
     qint64 rowsAffected() const override { return rows_; }
+    void readRow(RowSink& sink) const override { cursor_->readRow(sink); }
 
 private:
     std::unique_ptr<Cursor> cursor_;
@@ -110,6 +111,10 @@ public:
     const std::vector<ColumnDesc>& columns() const override { return columns_; }
     bool next() override;
     Variant value(int column) const override { return part_ ? part_->value(column) : Variant(); }
+    void readRow(RowSink& sink) const override
+    {
+        if (part_) part_->readRow(sink);
+    }
     qint64 rowsAffected() const override { return -1; }
     void setRowSet(int rows) override { rowSet_ = std::max(rows, 0); }
     void forgetRows(qint64 rows) override { read_ = std::max<qint64>(read_ - rows, 0); }

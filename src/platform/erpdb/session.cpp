@@ -73,6 +73,7 @@ public:
         return true;
     }
     Variant value(int column) const override { return inner_->value(column); }
+    void readRow(RowSink& sink) const override { inner_->readRow(sink); }
 
 private:
     std::unique_ptr<Cursor> inner_;

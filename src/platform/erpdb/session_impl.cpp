@@ -1,10 +1,8 @@
 #include "session_impl.h"
-
-#include "column_nullability.h"
-
 #include "block.h"
 #include "bound_plans.h"
 #include "column_nullability.h"
+#include "platform/data/driver.h"
 #include "text_share.h"
 #include "ddl.h"
 #include "sql/oracle_format.h"
@@ -45,6 +43,12 @@ public:
     Variant value(int column) const override
     {
         return columnValue(st_, column, prepared_->translation.columns[size_t(column)], &texts_);
+    }
+    void readRow(RowSink& sink) const override
+    {
+        const std::vector<ColumnInfo>& columns = prepared_->translation.columns;
+        for (int c = 0; c < int(columns.size()); ++c)
+            columnInto(st_, c, columns[size_t(c)], sink);
     }
 
 private:
@@ -126,6 +130,28 @@ Variant columnValue(sqlite3_stmt* st, int c, const ColumnInfo& column, TextShare
     case SQLITE_FLOAT: return Variant(sqlite3_value_double(v));
     case SQLITE_TEXT: return Variant(textValue());
     default: return Variant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    }
+}
+
+void columnInto(sqlite3_stmt* st, int c, const ColumnInfo& column, RowSink& sink)
+{
+    sqlite3_value* v = sqlite3_column_value(st, c);
+    const int storage = sqlite3_value_type(v);
+    if (storage == SQLITE_NULL) return sink.putNull(c);
+    switch (column.type) {
+    case DbType::Date:
+    case DbType::Text:
+    case DbType::FixedChar:
+    case DbType::Clob:
+        if (storage == SQLITE_TEXT && column.type != DbType::Date)
+            return sink.putText(c, reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        return sink.putValue(c, columnValue(st, c, column, nullptr));
+    default: break;
+    }
+    switch (storage) {
+    case SQLITE_INTEGER: return sink.putInteger(c, sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sink.putReal(c, sqlite3_value_double(v));
+    default: return sink.putValue(c, columnValue(st, c, column, nullptr));
     }
 }
 

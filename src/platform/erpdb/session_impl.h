@@ -161,5 +161,8 @@ class TextShare;
 // The value of column c of the current row of st, typed as the column says; texts shared
 // through texts when given.
 Variant columnValue(sqlite3_stmt* st, int c, const ColumnInfo& column, TextShare* texts = nullptr);
+// The same value handed to a sink: numbers and text as the database holds them, without a
+// Variant on the way.
+void columnInto(sqlite3_stmt* st, int c, const ColumnInfo& column, RowSink& sink);
 
 }  // namespace erp::erpdb
