@@ -115,7 +115,10 @@ void TF_OrdemCompraDireta::MainTableAfterOpen(erp::Query& DataSet)
 void TF_OrdemCompraDireta::MainTableAfterPost(erp::Query& DataSet)
 {
     TCF_EntryGridXE::MainTableAfterPost(DataSet);
-    mostraResumo();
+    // A bulk selection posts row after row with the display held, and shows the line once at
+    // its end: counting the ticks at every post would walk every row read for each.
+    if (!DataSet.controlsDisabled())
+        mostraResumo();
 }
 
 void TF_OrdemCompraDireta::MainTableAfterDelete(erp::Query& DataSet)

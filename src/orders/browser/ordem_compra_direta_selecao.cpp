@@ -11,6 +11,8 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/dialog_service.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 const QString kSelecionado = QStringLiteral("SELECIONADO");
@@ -94,6 +96,8 @@ void TF_OrdemCompraDireta::marcaLinhas(const std::function<std::optional<int>(co
     if (!q.active())
         return;
     ControlesSuspensos suspensos(q);
+    // The line under the list shows the ticks at the end, also when a save check stopped the pass.
+    const auto resumo = qScopeGuard([this] { mostraResumo(); });
     const int registro = q.recNo();
     // Whatever happens: back to the remembered row.
     struct Volta {
@@ -130,7 +134,6 @@ void TF_OrdemCompraDireta::marcaLinhas(const std::function<std::optional<int>(co
         }
     }
     marcaNaoLidas(novoValor);
-    mostraResumo();
 }
 
 void TF_OrdemCompraDireta::b_SelecionarTodosClick(QObject*)
