@@ -14,6 +14,30 @@ ScriptedDialogs::~ScriptedDialogs()
         ADD_FAILURE() << "expected a message box that was never shown"
                       << (e.textPart.isEmpty() ? std::string()
                                                : ": " + e.textPart.toStdString());
+    for (const SaveFileAnswer& a : saveAnswers_)
+        ADD_FAILURE() << "expected a save dialog that was never shown: " << a.path.toStdString();
+}
+
+ScriptedDialogs& ScriptedDialogs::expectSaveFile(const QString& path, const QString& filter)
+{
+    saveAnswers_.push_back({path, filter});
+    return *this;
+}
+
+DialogService::SaveFileAnswer ScriptedDialogs::saveFileName(const SaveFileRequest& request)
+{
+    saveRequests_.push_back(request);
+    if (saveAnswers_.empty()) {
+        ADD_FAILURE() << "unexpected save dialog: " << request.title.toStdString();
+        return {};
+    }
+    SaveFileAnswer answer = saveAnswers_.front();
+    saveAnswers_.pop_front();
+    if (answer.filter.isEmpty())
+        answer.filter = request.filters.section(QStringLiteral(";;"), 0, 0);
+    else if (!request.filters.split(QStringLiteral(";;")).contains(answer.filter))
+        ADD_FAILURE() << "the save dialog offers no kind \"" << answer.filter.toStdString() << "\"";
+    return answer;
 }
 
 ScriptedDialogs& ScriptedDialogs::expect(MsgResult answer, const QString& textPart)

@@ -27,9 +27,15 @@ public:
     // Queues the answer for the next box; when textPart is given, the box's text must contain it.
     ScriptedDialogs& expect(MsgResult answer, const QString& textPart = QString());
 
+    // Queues the answer for the next save dialog: the path (empty: the user gave up) and the
+    // file kind chosen (a filter of the request; empty: the first one offered).
+    ScriptedDialogs& expectSaveFile(const QString& path, const QString& filter = QString());
+
     MsgResult show(const MessageRequest& request) override;
+    SaveFileAnswer saveFileName(const SaveFileRequest& request) override;
 
     const std::vector<MessageRequest>& shown() const { return shown_; }
+    const std::vector<SaveFileRequest>& saveRequests() const { return saveRequests_; }
     QStringList texts() const;
 
 private:
@@ -39,6 +45,8 @@ private:
     };
     std::deque<Expectation> expected_;
     std::vector<MessageRequest> shown_;
+    std::deque<SaveFileAnswer> saveAnswers_;
+    std::vector<SaveFileRequest> saveRequests_;
     ScopedDialogService scope_;
 };
 

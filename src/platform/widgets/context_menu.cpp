@@ -1,8 +1,10 @@
 #include "context_menu.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QActionEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 namespace erp {
@@ -34,6 +36,68 @@ private:
     QWidget& owner_;
 };
 
+// What a widget opens on a right click: its menu, its own entries. A child of the widget.
+class MenuAttachment final : public QObject {
+public:
+    explicit MenuAttachment(QWidget& owner) : QObject(&owner), owner_(owner)
+    {
+        owner.setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(&owner, &QWidget::customContextMenuRequested, this,
+                         [this](const QPoint& at) { open(globalPosition(at)); });
+    }
+
+    static MenuAttachment* of(const QWidget& widget)
+    {
+        for (QObject* child : widget.children())
+            if (auto* attachment = dynamic_cast<MenuAttachment*>(child))
+                return attachment;
+        return nullptr;
+    }
+
+    static MenuAttachment& ensure(QWidget& widget)
+    {
+        MenuAttachment* attachment = of(widget);
+        return attachment ? *attachment : *new MenuAttachment(widget);  // owned by the widget
+    }
+
+    QPointer<QMenu> menu;
+    std::vector<MenuEntries> entries;
+
+private:
+    // A scroll area (a grid) reports its right clicks in its viewport's coordinates.
+    QPoint globalPosition(const QPoint& at) const
+    {
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(&owner_))
+            return area->viewport()->mapToGlobal(at);
+        return owner_.mapToGlobal(at);
+    }
+
+    // The menu of the widget, or of the nearest widget around it that has one.
+    QMenu* baseMenu() const
+    {
+        for (const QWidget* w = &owner_; w; w = w->parentWidget())
+            if (const MenuAttachment* attachment = of(*w); attachment && attachment->menu)
+                return attachment->menu;
+        return nullptr;
+    }
+
+    void open(const QPoint& at)
+    {
+        QMenu* base = baseMenu();
+        if (entries.empty()) {
+            if (base)
+                base->popup(at);
+            return;
+        }
+        popupWithEntries(owner_, base, [this](QMenu& m) {
+            for (const MenuEntries& fill : entries)
+                fill(m);
+        }, at);
+    }
+
+    QWidget& owner_;
+};
+
 }  // namespace
 
 void attachContextMenu(QWidget& owner, QMenu& menu)
@@ -42,9 +106,24 @@ void attachContextMenu(QWidget& owner, QMenu& menu)
         share(owner, action);
     auto* follower = new MenuFollower(owner, menu);  // owned by the menu
     menu.installEventFilter(follower);
-    owner.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&owner, &QWidget::customContextMenuRequested, &menu,
-                     [&owner, &menu](const QPoint& at) { menu.popup(owner.mapToGlobal(at)); });
+    MenuAttachment::ensure(owner).menu = &menu;
+}
+
+void addContextMenuEntries(QWidget& control, MenuEntries entries)
+{
+    MenuAttachment::ensure(control).entries.push_back(std::move(entries));
+}
+
+void popupWithEntries(QWidget& control, QMenu* base, const MenuEntries& entries, const QPoint& at)
+{
+    auto* menu = new QMenu(&control);  // deletes itself once closed
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (base) {
+        menu->addActions(base->actions());
+        menu->addSeparator();
+    }
+    entries(*menu);
+    menu->popup(at);
 }
 
 }  // namespace erp

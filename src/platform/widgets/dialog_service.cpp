@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace erp {
@@ -50,6 +51,19 @@ DialogService*& current()
 }
 
 }  // namespace
+
+DialogService::SaveFileAnswer DialogService::saveFileName(const SaveFileRequest& request)
+{
+    SaveFileAnswer answer;
+    answer.path = QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title,
+                                               request.proposedPath, request.filters, &answer.filter);
+    return answer;
+}
+
+DialogService::SaveFileAnswer saveFileName(const SaveFileRequest& request)
+{
+    return dialogService().saveFileName(request);
+}
 
 DialogService& dialogService()
 {

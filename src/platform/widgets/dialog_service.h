@@ -19,10 +19,25 @@ struct MessageRequest {
     QString text;
 };
 
+// Where to save a file: the window's title, the name proposed and the file kinds offered, as
+// the toolkit's filter text ("Planilha (*.xlsx);;Texto separado por ponto e vírgula (*.csv)").
+struct SaveFileRequest {
+    QString title;
+    QString proposedPath;
+    QString filters;
+};
+
 class DialogService {
 public:
     virtual ~DialogService() = default;
     virtual MsgResult show(const MessageRequest& request) = 0;
+    // The path the user chose, with the kind chosen as its filter text; an empty path when
+    // the user gave up. The toolkit's save dialog unless a service answers otherwise.
+    struct SaveFileAnswer {
+        QString path;
+        QString filter;
+    };
+    virtual SaveFileAnswer saveFileName(const SaveFileRequest& request);
 };
 
 // The service in force: the product's QMessageBox one unless a test installed another.
@@ -42,6 +57,8 @@ private:
 
 MsgResult messageDlg(const QString& text, MsgKind kind, MsgButtons buttons,
                      const QString& title = QString());
+
+DialogService::SaveFileAnswer saveFileName(const SaveFileRequest& request);
 
 // The title a box of this kind has when the caller gives none.
 QString defaultTitle(MsgKind kind);
