@@ -2,7 +2,9 @@
 
 #include "lookup_grid_model.h"
 #include "platform/core/errors.h"
+#include "platform/widgets/context_menu.h"
 #include "platform/widgets/event_guard.h"
+#include "platform/widgets/grid_export.h"
 #include "platform/widgets/modal_service.h"
 #include "platform/widgets/speed_buttons.h"
 #include "platform/widgets/wait_cursor.h"
@@ -221,7 +223,16 @@ void PesquisaGlobal::buildMenus()
         return [menu, widget](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); };
     };
     connect(this, &QWidget::customContextMenuRequested, this, popup(PopupMenu1, this));
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, popup(PopupMenu1, DBGrid1->viewport()));
+    // The list's menu also exports the rows found.
+    const MenuEntries listEntries = exportEntry(*DBGrid1, [this] { return &query; }, [this] {
+        return visibleSheetColumns(*DBGrid1, [this](int column) -> std::optional<SheetColumn> {
+            const Field& field = query.field(column);
+            return sheetColumnFor(field, field.displayLabel());
+        });
+    });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this, listEntries](const QPoint& at) {
+        popupWithEntries(*DBGrid1, PopupMenu1, listEntries, DBGrid1->viewport()->mapToGlobal(at));
+    });
     connect(Word_Search, &QWidget::customContextMenuRequested, this, popup(PopupMenu2, Word_Search));
 }
 

@@ -283,10 +283,10 @@ void Query::setReadValue(int row, int field, const Variant& value)
     store_.setValue(order_.at(row), field, value);
 }
 
-int Query::fetchMore()
+int Query::fetchMore(int count)
 {
     requireActive();
-    const int added = readRows(rowSetSize_);
+    const int added = readRows(count > 0 ? count : rowSetSize_);
     if (added > 0)
         notify(DataEvent::RowsFetched);
     return added;

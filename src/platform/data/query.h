@@ -93,8 +93,9 @@ public:
     void setFetchMode(FetchMode mode, int rowSetSize = kDefaultRowSet);
     // Whether every row of the result has been read.
     bool fetchedAll() const { return cursor_ == nullptr; }
-    // Reads the next row set; gives the rows added at the end (0 when none were left).
-    int fetchMore();
+    // Reads the next row set (or count rows); gives the rows added at the end (0 when none were
+    // left).
+    int fetchMore(int count = 0);
     void fetchAll();
 
     void open();

@@ -116,8 +116,8 @@ void addContextMenuEntries(QWidget& control, MenuEntries entries)
 
 void popupWithEntries(QWidget& control, QMenu* base, const MenuEntries& entries, const QPoint& at)
 {
-    auto* menu = new QMenu(&control);  // deletes itself once closed
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto* menu = new QMenu(&control);  // deletes itself once hidden, after its entry ran
+    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     if (base) {
         menu->addActions(base->actions());
         menu->addSeparator();

@@ -3,6 +3,7 @@
 #include "event_guard.h"
 #include "grid_band_header.h"
 #include "grid_delegate.h"
+#include "grid_export.h"
 #include "grid_footer.h"
 #include "hint.h"
 #include "platform/data/data_source.h"
@@ -48,6 +49,7 @@ DataGrid::DataGrid(QWidget* parent)
     connect(model_, &GridModel::footerChanged, footer_, qOverload<>(&QWidget::update));
     connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
+    addExportEntry(*this, [this] { return model_->query(); }, [this] { return sheetColumns(*this); });
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (onTitleClick)

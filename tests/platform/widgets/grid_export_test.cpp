@@ -1,0 +1,216 @@
+#include "widgets_fixture.h"
+
+#include "platform/core/datetime.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_export.h"
+#include "support/context_menu_pick.h"
+#include "support/scripted_progress.h"
+#include "support/sheet_reader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+
+namespace erp::test {
+namespace {
+
+// A grid over an order list read two rows at a time, with a hidden column, a moved one, a tick
+// column and texts a .csv must quote; the export must hold every row, not the two shown.
+class GridExportTest : public WidgetsFixture {
+protected:
+    void SetUp() override
+    {
+        WidgetsFixture::SetUp();
+        exec("CREATE TABLE ORDEM (NUMERO NUMBER(8), FORNECEDOR VARCHAR2(60), VALOR NUMBER(14,2), "
+             "EMISSAO DATE, INTERNO VARCHAR2(10), ENVIAR VARCHAR2(1))");
+        const std::vector<std::tuple<int, QString, QString, double, QString>> rows = {
+            {1, QStringLiteral("'Ação & Cia; Ltda'"), QStringLiteral("1234.5"), emissao(2026, 12, 31), "'1'"},
+            {2, QStringLiteral("'Diz \"olá\"'"), QStringLiteral("1.005"), emissao(2026, 1, 2, 14, 30), "'0'"},
+            {3, QStringLiteral("NULL"), QStringLiteral("NULL"), 0.0, "'1'"},
+            {4, QStringLiteral("'Linha\nquebrada'"), QStringLiteral("-1000000"), emissao(2025, 6, 15), "'0'"},
+            {5, QStringLiteral("'Último'"), QStringLiteral("99.999"), emissao(2024, 2, 29), "'0'"},
+        };
+        for (const auto& [numero, fornecedor, valor, data, enviar] : rows)
+            exec(QStringLiteral("INSERT INTO ORDEM VALUES (%1, %2, %3, %4, 'x', %5)")
+                     .arg(numero)
+                     .arg(fornecedor, valor, QString::number(data, 'f', 6), enviar));
+        q = std::make_unique<Query>(&connection);
+        q->setSql(QStringLiteral("SELECT NUMERO, FORNECEDOR, VALOR, EMISSAO, INTERNO, ENVIAR FROM ORDEM ORDER BY NUMERO"));
+        q->setFetchMode(Query::FetchMode::OnDemand, 2);
+        q->open();
+        source.setDataSet(q.get());
+        grid = new DataGrid(&window);  // owned by the window
+        grid->setObjectName(QStringLiteral("cxGrid"));
+        layout->addWidget(grid);
+        grid->setDataSource(&source);
+        add("NUMERO", "Número");
+        add("FORNECEDOR", "Fornecedor");
+        add("VALOR", "Valor Total").displayFormat = QStringLiteral("###,###,##0.00");
+        add("EMISSAO", "Emissão");
+        add("INTERNO", "Interno").visible = false;
+        GridColumn& tick = add("ENVIAR", "Enviar");
+        tick.kind = GridColumn::Kind::CheckBox;
+        grid->columnsChanged();
+        // The buyer dragged "Emissão" in front of "Fornecedor".
+        grid->horizontalHeader()->moveSection(3, 1);
+        window.setWindowTitle(QStringLiteral("Ordens: dezembro/2026"));
+        // Room for a row or two: the grid reads no further than its first row set.
+        window.resize(640, 90);
+        showWindow();
+    }
+
+    static double emissao(int y, int m, int d, int h = 0, int min = 0)
+    {
+        return TDateTime::fromParts(y, m, d, h, min).days;
+    }
+
+    GridColumn& add(const char* field, const char* caption)
+    {
+        GridColumn c;
+        c.name = QStringLiteral("col") + QString::fromLatin1(field);
+        c.fieldName = QString::fromLatin1(field);
+        c.caption = QString::fromUtf8(caption);
+        return grid->addColumn(std::move(c));
+    }
+
+    void pick(const QString& entry)
+    {
+        QAction* action = contextMenuEntry(*grid, entry);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+    }
+
+    // Where the buyer saves: a folder of its own, to see every file an export leaves.
+    QStringList filesInDir() const { return QDir(exportDir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir exportDir;
+
+    std::unique_ptr<Query> q;
+    DataSource source;
+    DataGrid* grid = nullptr;
+};
+
+TEST_F(GridExportTest, XlsxHoldsEveryRowOfTheVisibleColumnsTyped)
+{
+    ASSERT_LT(q->recordCount(), 5) << "the grid has not read every row";
+    const QString path = exportDir.filePath(QStringLiteral("ordens.xlsx"));
+    ScriptedProgress progress;
+    boxes.expectSaveFile(path).expect(MsgResult::Ok, QStringLiteral("5 linhas exportadas"));
+    pick(kExportarParaPlanilha);
+
+    EXPECT_TRUE(boxes.saveRequests().front().proposedPath.endsWith(QStringLiteral("Ordens_ dezembro_2026.xlsx")));
+    EXPECT_EQ(progress.started(), 1);
+    EXPECT_FALSE(progress.open());
+    const SheetContents sheet = readSheet(path);
+    ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+    ASSERT_EQ(sheet.rows.size(), 6u);
+    QStringList titles;
+    for (const SheetCell& c : sheet.rows[0]) titles << c.text;
+    EXPECT_EQ(titles, (QStringList{"Número", "Emissão", "Fornecedor", "Valor Total", "Enviar"}));
+    EXPECT_TRUE(sheet.frozenTitle);
+    EXPECT_EQ(sheet.autoFilter, QStringLiteral("A1:E6"));
+
+    const auto& first = sheet.rows[1];
+    EXPECT_TRUE(first[0].number);
+    EXPECT_EQ(first[0].value, 1.0);
+    EXPECT_EQ(first[0].format, QStringLiteral("0"));
+    EXPECT_TRUE(first[1].number);
+    EXPECT_EQ(first[1].value, emissao(2026, 12, 31)) << "Excel counts days from the same day 0";
+    EXPECT_EQ(first[1].format, QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(first[2].text, QStringLiteral("Ação & Cia; Ltda"));
+    EXPECT_TRUE(first[3].number);
+    EXPECT_DOUBLE_EQ(first[3].value, 1234.5);
+    EXPECT_EQ(first[3].format, QStringLiteral("#,##0.00"));
+    EXPECT_EQ(first[4].text, QStringLiteral("Sim"));
+
+    EXPECT_NEAR(sheet.rows[2][1].value, emissao(2026, 1, 2, 14, 30), 1e-6);
+    EXPECT_EQ(sheet.rows[2][1].format, QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+    EXPECT_EQ(sheet.rows[2][4].text, QStringLiteral("Não"));
+    // The third order has no supplier, value or date: empty cells, not zeros.
+    EXPECT_TRUE(sheet.rows[3][1].blank || sheet.rows[3][1].text.isEmpty());
+    EXPECT_TRUE(sheet.rows[3][3].blank || sheet.rows[3][3].text.isEmpty());
+    EXPECT_EQ(sheet.rows[4][2].text, QStringLiteral("Linha\nquebrada"));
+    EXPECT_DOUBLE_EQ(sheet.rows[4][3].value, -1000000.0);
+    EXPECT_EQ(sheet.rows[5][2].text, QStringLiteral("Último"));
+    EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("ordens.xlsx")}) << "no temporary file is left";
+}
+
+TEST_F(GridExportTest, CsvAsBrazilianSpreadsheetsReadIt)
+{
+    // The buyer picked the .csv kind and typed no extension.
+    const QString path = exportDir.filePath(QStringLiteral("ordens"));
+    ScriptedProgress progress;
+    boxes.expectSaveFile(path, QStringLiteral("Texto separado por ponto e vírgula (*.csv)"))
+        .expect(MsgResult::Ok, QStringLiteral("ordens.csv"));
+    pick(kExportarParaPlanilha);
+
+    const SheetContents sheet = readSheet(path + QStringLiteral(".csv"));
+    ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+    EXPECT_TRUE(sheet.byteOrderMark);
+    ASSERT_EQ(sheet.rows.size(), 6u);
+    const auto fields = [&](std::size_t row) {
+        QStringList list;
+        for (const SheetCell& c : sheet.rows[row]) list << c.text;
+        return list;
+    };
+    EXPECT_EQ(fields(0), (QStringList{"Número", "Emissão", "Fornecedor", "Valor Total", "Enviar"}));
+    EXPECT_EQ(fields(1), (QStringList{"1", "31/12/2026", "Ação & Cia; Ltda", "1234,50", "Sim"}));
+    EXPECT_EQ(fields(2), (QStringList{"2", "02/01/2026 14:30:00", "Diz \"olá\"", "1,01", "Não"}));
+    EXPECT_EQ(fields(3), (QStringList{"3", "", "", "", "Sim"}));
+    EXPECT_EQ(fields(4), (QStringList{"4", "15/06/2025", "Linha\nquebrada", "-1000000,00", "Não"}));
+    EXPECT_EQ(fields(5), (QStringList{"5", "29/02/2024", "Último", "100,00", "Não"}));
+}
+
+TEST_F(GridExportTest, CancelledOrAbandonedExportWritesNothing)
+{
+    const QString path = exportDir.filePath(QStringLiteral("ordens.xlsx"));
+    {
+        // The buyer closes the save dialog: nothing is read or written.
+        boxes.expectSaveFile(QString());
+        ScriptedProgress progress;
+        pick(kExportarParaPlanilha);
+        EXPECT_EQ(progress.started(), 0);
+        EXPECT_LT(q->recordCount(), 5);
+    }
+    for (const QString& kind : {QStringLiteral("ordens.xlsx"), QStringLiteral("ordens.csv")}) {
+        // An export of the same name from before stays as it was.
+        const QString target = exportDir.filePath(kind);
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("planilha anterior");
+        old.close();
+        ScriptedProgress progress;
+        progress.cancelWhen([](qint64, const QString& text) { return text.startsWith(QStringLiteral("Gravando")); });
+        boxes.expectSaveFile(target);
+        pick(kExportarParaPlanilha);
+        EXPECT_TRUE(progress.wasCancelled());
+        EXPECT_FALSE(progress.open());
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("planilha anterior")) << kind.toStdString();
+        old.close();
+        ASSERT_TRUE(QFile::remove(target));
+        EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(u' ').toStdString();
+    }
+    // Cancelled while reading: no file at all.
+    ScriptedProgress progress;
+    progress.cancelWhen([](qint64, const QString& text) { return text.startsWith(QStringLiteral("Lendo")); });
+    q->close();
+    q->open();
+    boxes.expectSaveFile(path);
+    pick(kExportarParaPlanilha);
+    EXPECT_TRUE(progress.wasCancelled());
+    EXPECT_TRUE(filesInDir().isEmpty());
+}
+
+TEST_F(GridExportTest, ClosedQueryOffersNoExport)
+{
+    q->close();
+    QAction* action = contextMenuEntry(*grid, kExportarParaPlanilha);
+    ASSERT_NE(action, nullptr);
+    EXPECT_FALSE(action->isEnabled());
+}
+
+}  // namespace
+}  // namespace erp::test
