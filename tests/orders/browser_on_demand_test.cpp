@@ -5,9 +5,14 @@
 
 #include "framework/preview_xe.h"
 #include "platform/core/number_format.h"
+#include "platform/widgets/grid_export.h"
+#include "support/context_menu_pick.h"
+#include "support/scripted_progress.h"
+#include "support/sheet_reader.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -189,6 +194,56 @@ TEST_F(OnDemandBrowserTest, DeletingAReadOrderHidesNoOtherOrder)
     for (std::int64_t n : esperadas)
         EXPECT_NE(std::find(numeros.begin(), numeros.end(), n), numeros.end()) << "missing " << n;
     EXPECT_TRUE(resumo().startsWith(QStringLiteral("%1 ordens").arg(kOrdens - 1))) << resumo().toStdString();
+}
+
+// The buyer exports the month's orders: the file holds every order of the search, not the
+// rows the list has read, with the list's columns, titles and order, values typed.
+TEST_F(OnDemandBrowserTest, ExportsTheWholeResultAsTheListShowsIt)
+{
+    abre();
+    ASSERT_FALSE(lista().fetchedAll());
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("ordens.xlsx"));
+    ScriptedProgress progresso;
+    boxes.expectSaveFile(arquivo).expect(MsgResult::Ok, QStringLiteral("%1 linhas exportadas").arg(kOrdens));
+    QAction* exportar = contextMenuEntry(grade(), kExportarParaPlanilha);
+    ASSERT_NE(exportar, nullptr);
+    exportar->trigger();
+    EXPECT_TRUE(progresso.texts().last().startsWith(QStringLiteral("Gravando a linha %1 de %1").arg(kOrdens)))
+        << progresso.texts().join(u'|').toStdString();
+
+    const SheetContents planilha = readSheet(arquivo);
+    ASSERT_TRUE(planilha.error.isEmpty()) << planilha.error.toStdString();
+    ASSERT_EQ(planilha.rows.size(), std::size_t(kOrdens + 1));
+    QStringList titulos;
+    for (const SheetCell& c : planilha.rows[0]) titulos << c.text;
+    QStringList visiveis;
+    for (int c = 0; c < grade().columnCount(); ++c)
+        if (grade().column(c).visible)
+            visiveis << grade().column(c).caption;
+    EXPECT_EQ(titulos, visiveis);
+    const auto coluna = [&](const char* titulo) { return int(titulos.indexOf(QString::fromUtf8(titulo))); };
+    const int numero = coluna("Número");
+    const int emissao = coluna("Emissão");
+    const int valor = coluna("Valor Total");
+    ASSERT_GE(numero, 0);
+    ASSERT_GE(emissao, 0);
+    ASSERT_GE(valor, 0);
+
+    leTudo();
+    const std::vector<std::int64_t> naLista = listados();
+    double soma = 0;
+    for (std::size_t linha = 1; linha < planilha.rows.size(); ++linha) {
+        const auto& celulas = planilha.rows[linha];
+        ASSERT_GT(celulas.size(), std::size_t(valor));
+        EXPECT_EQ(std::int64_t(celulas[numero].value), naLista[linha - 1]) << "row " << linha;
+        EXPECT_TRUE(celulas[emissao].number);
+        EXPECT_EQ(celulas[emissao].format, QStringLiteral("dd/mm/yyyy"));
+        EXPECT_TRUE(celulas[valor].number);
+        EXPECT_EQ(celulas[valor].format, QStringLiteral("#,##0.00"));
+        soma += celulas[valor].value;
+    }
+    EXPECT_NEAR(soma, somaValores, 0.005);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ std::vector<SheetColumn> sheetColumns(const DataGrid& grid)
         const Field* field = query->findField(c.fieldName);
         if (!field)
             return std::nullopt;
-        SheetColumn column = sheetColumnFor(*field, c.caption.isEmpty() ? c.fieldName : c.caption, c.displayFormat);
+        SheetColumn column = sheetColumnFor(*field, c.caption, c.displayFormat);
         if (c.kind == GridColumn::Kind::CheckBox) {
             column.kind = SheetKind::Tick;
             column.checkedValue = c.checkedValue;
