@@ -17,10 +17,11 @@ constexpr lxw_row_t kLastRow = kXlsxMaxRows;
 // A cell holds at most this many characters.
 constexpr qsizetype kMaxCellText = 32767;
 
+// Empty for a number shown as it comes (the sheet's general format).
 QByteArray numberCode(const SheetColumn& column)
 {
     if (column.decimals < 0)
-        return QByteArrayLiteral("General");
+        return {};
     QByteArray code = column.thousands ? QByteArrayLiteral("#,##0") : QByteArrayLiteral("0");
     if (column.decimals > 0)
         code += '.' + QByteArray(column.decimals, '0');
@@ -44,9 +45,8 @@ public:
         dateTime_ = addFormat("dd/mm/yyyy hh:mm:ss");
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             const SheetColumn& column = columns_[c];
-            formats_.push_back(column.kind == SheetKind::Number || column.kind == SheetKind::Auto
-                                   ? addFormat(numberCode(column).constData())
-                                   : nullptr);
+            const QByteArray code = numberCode(column);
+            formats_.push_back(code.isEmpty() ? nullptr : addFormat(code.constData()));
             const auto index = static_cast<lxw_col_t>(c);
             check(worksheet_set_column(sheet_, index, index, std::max(column.widthChars, 4), nullptr));
             check(worksheet_write_string(sheet_, 0, index, column.caption.toUtf8().constData(), title));

@@ -118,7 +118,7 @@ void popupWithEntries(QWidget& control, QMenu* base, const MenuEntries& entries,
 {
     auto* menu = new QMenu(&control);  // deletes itself once hidden, after its entry ran
     QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
-    if (base) {
+    if (base && !base->actions().isEmpty()) {
         menu->addActions(base->actions());
         menu->addSeparator();
     }

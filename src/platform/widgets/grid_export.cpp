@@ -115,7 +115,9 @@ std::vector<SheetColumn> sheetColumns(const DataGrid& grid)
 
 std::optional<QString> exportToSheet(Query& query, const std::vector<SheetColumn>& columns, const QString& name)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(folder).exists())
+        folder = QDir::homePath();
     const DialogService::SaveFileAnswer answer = saveFileName(
         {kExportarParaPlanilha.chopped(1), QDir(folder).filePath(fileNameFrom(name) + QStringLiteral(".xlsx")),
          kXlsxFilter + QStringLiteral(";;") + kCsvFilter});
@@ -123,18 +125,22 @@ std::optional<QString> exportToSheet(Query& query, const std::vector<SheetColumn
         return std::nullopt;
     const QString path = withExtension(answer.path, answer.filter);
 
-    const std::unique_ptr<Progress> progress = progressService().start(kExportarParaPlanilha.chopped(1));
-    if (!readEveryRow(query, *progress))
-        return std::nullopt;
-    const qint64 rows = query.recordCount();
-    progress->setTotal(rows);
-    const bool written = exportSheet(query, columns, path, sheetFormatFor(path), [&](qint64 done) {
-        if (done % kRowsPerReport != 0 && done != rows)
-            return !progress->cancelled();
-        return progress->report(done, QStringLiteral("Gravando a linha %1 de %2…").arg(count(done), count(rows)));
-    });
-    if (!written)
-        return std::nullopt;
+    qint64 rows = 0;
+    {
+        // Closed before the message below, which would otherwise show over it.
+        const std::unique_ptr<Progress> progress = progressService().start(kExportarParaPlanilha.chopped(1));
+        if (!readEveryRow(query, *progress))
+            return std::nullopt;
+        rows = query.recordCount();
+        progress->setTotal(rows);
+        const bool written = exportSheet(query, columns, path, sheetFormatFor(path), [&](qint64 done) {
+            if (done % kRowsPerReport != 0 && done != rows)
+                return !progress->cancelled();
+            return progress->report(done, QStringLiteral("Gravando a linha %1 de %2…").arg(count(done), count(rows)));
+        });
+        if (!written)
+            return std::nullopt;
+    }
     messageDlg(QStringLiteral("%1 linhas exportadas para %2.").arg(count(rows), QDir::toNativeSeparators(path)),
                MsgKind::Information, MsgButtons::Ok);
     return path;
