@@ -2,7 +2,11 @@
 // modal service (typing, keys, clicks) and the statements are read from the connection's monitor.
 #include "framework/lookup/lookup_dialogs.h"
 #include "platform/data/statement_monitor.h"
+#include "platform/widgets/grid_export.h"
+#include "support/context_menu_pick.h"
 #include "support/scripted_dialogs.h"
+#include "support/scripted_progress.h"
+#include "support/sheet_reader.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -241,6 +245,35 @@ TEST_F(PesquisaGlobalTest, ARowIdColumnIsNeitherShownNorOffered)
     EXPECT_EQ(selected, QStringLiteral("Código"));  // column 2 of the result, chosen before ROWID went
     EXPECT_TRUE(hidden);
     EXPECT_EQ(code, Variant(std::int32_t(1)));
+}
+
+// The list's menu exports the rows found, without the hidden row id, typed as the list reads them.
+TEST_F(PesquisaGlobalTest, TheListExportsTheRowsFound)
+{
+    const QString sql = QStringLiteral(
+        "SELECT F.ROWID \"RowId\", F.CODIGO_FORNECEDOR \"Código\", F.RAZAO_SOCIAL \"Razão Social\", "
+        "F.CIDADE \"Cidade\" FROM FORNECEDOR F WHERE F.CIDADE = 'Curitiba' ORDER BY F.CODIGO_FORNECEDOR");
+    const QString file = dir.filePath(QStringLiteral("fornecedores.csv"));
+    test::ScriptedProgress progress;
+    boxes.expectSaveFile(file).expect(MsgResult::Ok, QStringLiteral("3 linhas exportadas"));
+    open(
+        [&](Dialog& d) {
+            QAction* entry = test::contextMenuEntry(*d.DBGrid1, kExportarParaPlanilha);
+            ASSERT_NE(entry, nullptr);
+            entry->trigger();
+            QTest::keyClick(d.DBGrid1, Qt::Key_Escape);
+        },
+        sql, 2);
+    const test::SheetContents sheet = test::readSheet(file);
+    ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+    QStringList lines;
+    for (const auto& row : sheet.rows) {
+        QStringList fields;
+        for (const test::SheetCell& c : row) fields << c.text;
+        lines << fields.join(u'|');
+    }
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Código|Razão Social|Cidade"), QStringLiteral("1|ABC Materiais|Curitiba"),
+                                  QStringLiteral("3|Acme Tintas|Curitiba"), QStringLiteral("10|Zeta Serviços|Curitiba")}));
 }
 
 TEST_F(PesquisaGlobalTest, OrderingSurvivesASearchAndTheSearchSurvivesATitleClick)
