@@ -11,8 +11,9 @@ namespace erp::test {
 
 QAction* contextMenuEntry(QWidget& control, const QString& caption)
 {
-    emit control.customContextMenuRequested(QPoint(4, 4));
+    // Menus closed before are deleted first, so that only the one this click opens is visible.
     QApplication::processEvents();
+    emit control.customContextMenuRequested(QPoint(4, 4));
     QMenu* menu = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())

@@ -1,6 +1,7 @@
 #include "widgets_fixture.h"
 
 #include "platform/core/datetime.h"
+#include "platform/widgets/context_menu.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_export.h"
 #include "support/context_menu_pick.h"
@@ -202,6 +203,32 @@ TEST_F(GridExportTest, CancelledOrAbandonedExportWritesNothing)
     pick(kExportarParaPlanilha);
     EXPECT_TRUE(progress.wasCancelled());
     EXPECT_TRUE(filesInDir().isEmpty());
+}
+
+// A grid inside a window with a menu of its own opens that menu with the export below it; the
+// window's entries keep working from the grid's menu.
+TEST_F(GridExportTest, TheEntryComesBelowTheWindowsOwnMenu)
+{
+    QMenu windowMenu;
+    int selected = 0;
+    QObject::connect(windowMenu.addAction(QStringLiteral("Selecionar Todos")), &QAction::triggered, [&] { ++selected; });
+    attachContextMenu(window, windowMenu);
+    QApplication::processEvents();
+    emit grid->customContextMenuRequested(QPoint(4, 4));
+    QMenu* opened = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+            opened = m;
+    ASSERT_NE(opened, nullptr);
+    QStringList entries;
+    for (QAction* a : opened->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    opened->close();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Selecionar Todos"), QStringLiteral("-"), kExportarParaPlanilha}));
+    QAction* own = contextMenuEntry(*grid, QStringLiteral("Selecionar Todos"));
+    ASSERT_NE(own, nullptr);
+    own->trigger();
+    EXPECT_EQ(selected, 1);
 }
 
 TEST_F(GridExportTest, ClosedQueryOffersNoExport)
