@@ -7,6 +7,9 @@
 //
 // An order is marked as sent only once its document reached the supplier's channel: its e-mail
 // was queued with the PDF attached, or the preview showed (or printed) it.
+//
+// Both passes show their progress order by order, and the buyer may cancel between two orders:
+// an order is sent whole or left as it was, and the orders not reached keep their ticks.
 
 #include "framework/single_form.h"
 #include "orders/dispatch/ordem_compra_documento.h"
@@ -85,8 +88,17 @@ private:
     double ultimaNotificacao_ = 0;
     // Every row of Q_Fornecedor of the grid's current supplier takes the value.
     void propagaFornecedor(const QString& campo, const erp::Variant& valor);
-    // The e-mail pass and the print pass of "Enviar". Each notes in naoEnviadas the orders
-    // that stayed unsent, with why, as "YEAR/NUMBER: reason".
-    void enviaEmails(QStringList& naoEnviadas);
-    void imprime(const std::vector<orders::OrdemDocumento>& ordens, QStringList& naoEnviadas);
+    // What one "Enviar" did, for the message at its end.
+    struct Envio {
+        // "YEAR/NUMBER (channel)" of each order marked as sent.
+        QStringList enviadas;
+        // "YEAR/NUMBER: reason" of each order that stayed unsent.
+        QStringList naoEnviadas;
+        // The buyer cancelled: the orders not reached are in naoEnviadas, untouched.
+        bool cancelado = false;
+    };
+    // The two passes of "Enviar": by e-mail (emails: how many ticked orders go that way), then
+    // in print.
+    void enviaEmails(qint64 emails, Envio& envio);
+    void imprime(const std::vector<orders::OrdemDocumento>& ordens, Envio& envio);
 };

@@ -12,11 +12,14 @@
 #include "platform/data/transaction.h"
 #include "platform/report/report_output.h"
 #include "platform/widgets/dialog_service.h"
+#include "platform/widgets/progress_service.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -44,11 +47,23 @@ void reabre(erp::Query& q, const std::vector<std::pair<const char*, erp::Variant
 
 const QString kSemItemAprovado = QStringLiteral("nenhum item aprovado");
 const QString kEnviadaEmOutraEstacao = QStringLiteral("enviada por e-mail em outra estação depois que esta janela abriu");
+const QString kCancelada = QStringLiteral("envio cancelado pelo usuário");
+
+QString nome(const orders::OrdemDocumento& o)
+{
+    return QStringLiteral("%1/%2").arg(qint64(o.ano)).arg(qint64(o.numero));
+}
 
 // One line of the closing message: the order and why it stayed unsent.
 QString naoEnviada(const orders::OrdemDocumento& o, const QString& motivo)
 {
-    return QStringLiteral("%1/%2: %3").arg(qint64(o.ano)).arg(qint64(o.numero)).arg(motivo);
+    return nome(o) + QStringLiteral(": ") + motivo;
+}
+
+// Where a pass stands, as the progress window shows it: the order and its place among n.
+QString etapa(const QString& acao, const orders::OrdemDocumento& o, qint64 posicao, qint64 n)
+{
+    return QStringLiteral("%1 %2 (%3 de %4)…").arg(acao, nome(o)).arg(posicao).arg(n);
 }
 
 // Shows a refusal and stops the whole sending.
@@ -66,7 +81,7 @@ void TF_OrdemCompraDiretaEnviar::b_EnviarClick()
     LimpaClausulaIn(kListaEmail);
     erp::Query& q = *Q_Fornecedor;
     int contados = 0;
-    bool temEmail = false;
+    qint64 emails = 0;
     std::vector<orders::OrdemDocumento> impressas;
     for (q.first(); !q.eof(); q.next()) {
         if (q.fieldByName(QStringLiteral("ENVIAR_ORDEM")).asInteger() != 1)
@@ -78,7 +93,7 @@ void TF_OrdemCompraDiretaEnviar::b_EnviarClick()
             impressas.push_back({numero(q, "ANO_ORDEM_COMPRA"), numero(q, "NUMERO_ORDEM_COMPRA")});
         } else {
             InsereClausulaIn(kListaEmail, numeroOrdem);
-            temEmail = true;
+            ++emails;
         }
     }
     if (contados == 0) {
@@ -86,20 +101,32 @@ void TF_OrdemCompraDiretaEnviar::b_EnviarClick()
                         erp::MsgKind::Error, erp::MsgButtons::Ok);
         return;
     }
-    QStringList naoEnviadas;
-    if (temEmail
+    Envio envio;
+    if (emails > 0
         && erp::messageDlg(QStringLiteral("Deseja enviar o E-Mail para todos os fornecedores selecionados ?"),
                            erp::MsgKind::Confirmation, erp::MsgButtons::YesNo)
                == erp::MsgResult::Yes)
-        enviaEmails(naoEnviadas);
-    imprime(impressas, naoEnviadas);
-    // The buyer learns in one message which orders the supplier did not get, and why.
-    if (!naoEnviadas.isEmpty())
-        erp::messageDlg(QStringLiteral("ATENÇÃO: As ordens de compra abaixo não foram enviadas:\n") + naoEnviadas.join(u'\n'),
-                        erp::MsgKind::Warning, erp::MsgButtons::Ok);
+        enviaEmails(emails, envio);
+    // A cancel stops the whole sending: nothing is printed after it.
+    if (envio.cancelado) {
+        for (const orders::OrdemDocumento& o : impressas)
+            envio.naoEnviadas << naoEnviada(o, kCancelada);
+    } else {
+        imprime(impressas, envio);
+    }
+    // The buyer learns in one message which orders the supplier did not get, and why; after a
+    // cancel, also which ones he did get.
+    if (envio.naoEnviadas.isEmpty())
+        return;
+    QString texto = QStringLiteral("ATENÇÃO: As ordens de compra abaixo não foram enviadas:\n") + envio.naoEnviadas.join(u'\n');
+    if (envio.cancelado)
+        texto += envio.enviadas.isEmpty()
+                     ? QStringLiteral("\n\nO envio foi cancelado pelo usuário; nenhuma ordem de compra foi enviada.")
+                     : QStringLiteral("\n\nO envio foi cancelado pelo usuário. Foram enviadas:\n") + envio.enviadas.join(u'\n');
+    erp::messageDlg(texto, erp::MsgKind::Warning, erp::MsgButtons::Ok);
 }
 
-void TF_OrdemCompraDiretaEnviar::enviaEmails(QStringList& naoEnviadas)
+void TF_OrdemCompraDiretaEnviar::enviaEmails(qint64 emails, Envio& envio)
 {
     // A folder of this sending alone: two sendings never overwrite each other's file, and the
     // file goes with the folder.
@@ -107,17 +134,29 @@ void TF_OrdemCompraDiretaEnviar::enviaEmails(QStringList& naoEnviadas)
     if (!pasta.isValid())
         throw erp::Error(QStringLiteral("Não foi possível criar a pasta temporária do envio: %1").arg(pasta.errorString()));
     const QString caminho = pasta.filePath(kArquivo);
+    const std::unique_ptr<erp::Progress> progresso = erp::progressService().start(QStringLiteral("Envio das ordens de compra"));
+    progresso->setTotal(emails);
+    qint64 feitas = 0;
     erp::Query& q = *Q_Fornecedor;
     for (q.first(); !q.eof(); q.next()) {
         if (q.fieldByName(QStringLiteral("ENVIAR_ORDEM")).asInteger() != 1 || campo(q, "FORMA_ENVIO") == QLatin1String("Impresso"))
             continue;
         const double ano = numero(q, "ANO_ORDEM_COMPRA");
         const double num = numero(q, "NUMERO_ORDEM_COMPRA");
+        // Asked only between two orders: the one before is queued and marked, or neither, and
+        // this one and the rest stay as they are.
+        envio.cancelado = envio.cancelado
+                          || !progresso->report(feitas, etapa(QStringLiteral("Enviando a ordem"), {ano, num}, feitas + 1, emails));
+        ++feitas;
+        if (envio.cancelado) {
+            envio.naoEnviadas << naoEnviada({ano, num}, kCancelada);
+            continue;
+        }
         reabre(*Q_Dados_Empresa, {{"CODIGO_EMPRESA", q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()}});
         ppReport1->Abre(kListaEmail, num, ano);
         const orders::ProducaoDocumento producao = ppReport1->Gera();
         if (producao.ordens.empty()) {
-            naoEnviadas << naoEnviada({ano, num}, kSemItemAprovado);
+            envio.naoEnviadas << naoEnviada({ano, num}, kSemItemAprovado);
             continue;
         }
         erp::report::writePdf(producao.documento, caminho, QStringLiteral("Ordem de Compra"));
@@ -138,10 +177,12 @@ void TF_OrdemCompraDiretaEnviar::enviaEmails(QStringList& naoEnviadas)
         entidade.adicionarTag(QStringLiteral("<NOME_VENDEDOR>"), campo(q, "NOME_VENDEDOR"));
         // Sent only when the supplier's e-mail went into the queue with the document.
         const QString motivo = NotificarFornecedor(entidade, caminho);
-        if (motivo.isEmpty())
+        if (motivo.isEmpty()) {
             AtualizarOrdemCompra(num, ano);
-        else
-            naoEnviadas << naoEnviada({ano, num}, motivo);
+            envio.enviadas << nome({ano, num}) + QStringLiteral(" (e-mail)");
+        } else {
+            envio.naoEnviadas << naoEnviada({ano, num}, motivo);
+        }
     }
 }
 
@@ -256,22 +297,49 @@ void TF_OrdemCompraDiretaEnviar::AtualizarOrdemCompra(double Numero, double Ano)
         AtualizaNavegador();
 }
 
-void TF_OrdemCompraDiretaEnviar::imprime(const std::vector<orders::OrdemDocumento>& ordens, QStringList& naoEnviadas)
+void TF_OrdemCompraDiretaEnviar::imprime(const std::vector<orders::OrdemDocumento>& ordens, Envio& envio)
 {
     if (ordens.empty())
         return;
-    // Every ticked order, whatever its year, in one document.
-    const orders::ProducaoDocumento producao = ppReport1->GeraOrdens(ordens, kListaImpressao);
+    // Every ticked order, whatever its year, in one document, by year and number. A cancel
+    // stops the preparing: the orders prepared before it are shown, the rest are left as they
+    // were.
+    std::vector<orders::OrdemDocumento> fila = ordens;
+    std::sort(fila.begin(), fila.end());
+    std::optional<orders::OrdemDocumento> parada;
+    orders::ProducaoDocumento producao;
+    {
+        const std::unique_ptr<erp::Progress> progresso =
+            erp::progressService().start(QStringLiteral("Impressão das ordens de compra"));
+        const auto total = static_cast<qint64>(fila.size());
+        progresso->setTotal(total);
+        producao = ppReport1->GeraOrdens(ordens, kListaImpressao, [&](const orders::OrdemDocumento& o) {
+            const auto feitas = static_cast<qint64>(std::lower_bound(fila.begin(), fila.end(), o) - fila.begin());
+            if (progresso->report(feitas, etapa(QStringLiteral("Preparando a impressão da ordem"), o, feitas + 1, total)))
+                return true;
+            parada = o;
+            return false;
+        });
+    }  // closed before the preview opens
+    envio.cancelado = parada.has_value();
     for (const orders::OrdemDocumento& o : ordens)
         if (std::find(producao.ordens.begin(), producao.ordens.end(), o) == producao.ordens.end())
-            naoEnviadas << naoEnviada(o, kSemItemAprovado);
+            envio.naoEnviadas << naoEnviada(o, parada && o >= *parada ? kCancelada : kSemItemAprovado);
     if (producao.ordens.empty())
         return;
-    TCF_PreviewXE preview(this);
-    preview.OnPrint = [this, producao] { ppReport1->MarcaEnviadas(producao); };
-    preview.Execute([this, producao] {
-        // Showing the orders is producing them: they are sent.
+    bool marcadas = false;
+    auto marca = [this, &producao, &marcadas] {
         ppReport1->MarcaEnviadas(producao);
+        marcadas = true;
+    };
+    TCF_PreviewXE preview(this);
+    preview.OnPrint = marca;
+    preview.Execute([&producao, &marca] {
+        // Showing the orders is producing them: they are sent.
+        marca();
         return producao.documento;
     });
+    if (marcadas)
+        for (const orders::OrdemDocumento& o : producao.ordens)
+            envio.enviadas << nome(o) + QStringLiteral(" (impressa)");
 }

@@ -26,6 +26,9 @@ struct OrdemCompraDocumento::Contexto {
     std::shared_ptr<std::pair<QString, QString>> usuarioEmissao = std::make_shared<std::pair<QString, QString>>();
     bool iniciado = false;
     std::vector<OrdemDocumento> ordens;
+    // GeraOrdens' question before each order, and whether it was told no.
+    const Etapa* antes = nullptr;
+    bool interrompido = false;
 };
 
 OrdemCompraDocumento::OrdemCompraDocumento(QObject* parent) : QObject(parent)
@@ -128,6 +131,10 @@ void OrdemCompraDocumento::produz(Contexto& ctx)
         const QString ordem = r.field(campoOrdem).asString();
         const double ano = numero("ANO_ORDEM_COMPRA");
         const double num = numero("NUMERO_ORDEM_COMPRA");
+        if (ctx.antes && *ctx.antes && !(*ctx.antes)({ano, num})) {
+            ctx.interrompido = true;
+            return;
+        }
 
         ctx.regras.parcelas = cabecalhoDaLinha(r);
         erp::Query& p = *Q_PagamentoCompra;
@@ -203,13 +210,16 @@ ProducaoDocumento OrdemCompraDocumento::Gera()
     return finaliza(ctx);
 }
 
-ProducaoDocumento OrdemCompraDocumento::GeraOrdens(const std::vector<OrdemDocumento>& ordens, int chave)
+ProducaoDocumento OrdemCompraDocumento::GeraOrdens(const std::vector<OrdemDocumento>& ordens, int chave, const Etapa& antes)
 {
     std::map<double, std::set<double>> porAno;
     for (const OrdemDocumento& o : ordens)
         porAno[o.ano].insert(o.numero);
     Contexto ctx = contexto();
+    ctx.antes = &antes;
     for (const auto& [ano, numeros] : porAno) {
+        if (ctx.interrompido)
+            break;
         LimpaClausulaIn(chave);
         for (double n : numeros)
             InsereClausulaIn(chave, erp::Variant(n));

@@ -30,7 +30,8 @@ namespace orders {
 struct OrdemDocumento {
     double ano = 0;
     double numero = 0;
-    bool operator==(const OrdemDocumento&) const = default;
+    // By year, then number: the order of a document.
+    auto operator<=>(const OrdemDocumento&) const = default;
 };
 
 // What one production made: the pages and the orders they hold, in printing order.
@@ -45,6 +46,9 @@ public:
     // Marks an order as sent; the sending dialog gives its own (which also updates the
     // browser's row); without one, marcaOrdemEnviada below.
     using Marcador = std::function<void(double Numero, double Ano)>;
+    // Asked before each order is laid out; false stops the production there, with the orders
+    // laid out before it.
+    using Etapa = std::function<bool(const OrdemDocumento&)>;
 
     explicit OrdemCompraDocumento(QObject* parent = nullptr);
     ~OrdemCompraDocumento() override;
@@ -68,8 +72,9 @@ public:
     // Lays out the orders of the open Q_Relatorio. Marks nothing.
     ProducaoDocumento Gera();
     // Fills key list chave per year with the orders' numbers and lays them all out in one
-    // document, by year, number.
-    ProducaoDocumento GeraOrdens(const std::vector<OrdemDocumento>& ordens, int chave = 1);
+    // document, by year, number. An order without approved items is not laid out, nor asked of
+    // antes.
+    ProducaoDocumento GeraOrdens(const std::vector<OrdemDocumento>& ordens, int chave = 1, const Etapa& antes = {});
     // Calls AtualizarOrdemCompra for each order of a production.
     void MarcaEnviadas(const ProducaoDocumento& producao);
 

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace erp::test {
 namespace {
@@ -86,6 +87,33 @@ TEST_F(DocumentoTest, OrdersOfTwoYearsGoIntoOneDocument)
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(simplified(pages[0]).contains(QStringLiteral("Ordem de Compra Nº 2024/7")));
     EXPECT_TRUE(simplified(pages[1]).contains(QStringLiteral("Ordem de Compra Nº 2025/7")));
+}
+
+// The sending's progress is asked before each order, in the document's order; a no ends the
+// document with the orders before it, also when later years are left.
+TEST_F(DocumentoTest, AStepSayingNoEndsTheDocumentBeforeItsOrder)
+{
+    auto doc = [](const OrderKey& k) { return orders::OrdemDocumento{double(k.ano), double(k.numero)}; };
+    const auto a = ordemExemplo(OrderRow{.ano = 2024, .numero = 7});
+    const auto b = ordemExemplo(OrderRow{.ano = 2025, .numero = 7});
+    const auto c = ordemExemplo(OrderRow{.ano = 2025, .numero = 8});
+    const std::vector<orders::OrdemDocumento> naOrdem = {doc(a), doc(b), doc(c)};
+    for (std::size_t parada = 0; parada <= naOrdem.size(); ++parada) {
+        SCOPED_TRACE(parada);
+        std::vector<orders::OrdemDocumento> perguntadas;
+        producao = documento.GeraOrdens({doc(c), doc(a), doc(b)}, 1, [&](const orders::OrdemDocumento& o) {
+            perguntadas.push_back(o);
+            return perguntadas.size() <= parada;
+        });
+        const auto ate = [&naOrdem](std::size_t n) {
+            return std::vector<orders::OrdemDocumento>(naOrdem.begin(), naOrdem.begin() + std::ptrdiff_t(std::min(n, naOrdem.size())));
+        };
+        EXPECT_EQ(perguntadas, ate(parada + 1));
+        EXPECT_EQ(producao.ordens, ate(parada));
+        EXPECT_EQ(producao.documento.pages.size(), std::min(parada, naOrdem.size()));
+    }
+    for (const auto& k : {a, b, c})
+        EXPECT_EQ(enviada(k), QStringLiteral("0")) << "producing marks nothing";
 }
 
 TEST_F(DocumentoTest, ALongItemListRepeatsTheOrderHeaderOnEachPage)
