@@ -66,7 +66,7 @@ void DataGrid::setSortIndicator(int column, Qt::SortOrder order)
 {
     sortColumn_ = column;
     sortOrder_ = order;
-    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicatorShown(column >= 0);
     horizontalHeader()->setSortIndicator(column, order);
 }
 

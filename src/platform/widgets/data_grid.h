@@ -63,7 +63,15 @@ public:
     // Runs on a click on a column's title, with the column's index: a grid whose window orders
     // its rows by the clicked column (and shows it with setSortIndicator).
     std::function<void(int column)> onTitleClick;
+    // Orders the rows as a remembered layout says, through the window's own ordering: by a
+    // column in the given order, or with column -1 in the window's default order. A grid whose
+    // window orders it sets this beside onTitleClick; without it no layout keeps a sort.
+    std::function<void(int column, Qt::SortOrder order)> onRestoreSort;
+    // Column -1 shows no indicator.
     void setSortIndicator(int column, Qt::SortOrder order);
+    // The order the window last showed; -1 for none.
+    int sortColumn() const { return sortColumn_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
 
 signals:
     void rowDoubleClicked();
