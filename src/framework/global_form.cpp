@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QHideEvent>
 #include <QTableView>
 
 namespace {
@@ -106,7 +107,12 @@ TCF_Global_FormXE::TCF_Global_FormXE(QWidget* AOwner) : QDialog(AOwner)
     new erp::KeyPreview(*this, [this](QKeyEvent& event, QWidget* focused) { return previewKey(event, focused); });
 }
 
-TCF_Global_FormXE::~TCF_Global_FormXE() = default;
+TCF_Global_FormXE::~TCF_Global_FormXE()
+{
+    // A window still open when the module ends closes now.
+    if (isVisible())
+        layout_.save();
+}
 
 void TCF_Global_FormXE::setClientSize(int width, int height)
 {
@@ -199,5 +205,14 @@ void TCF_Global_FormXE::showEvent(QShowEvent* event)
             move(screen->availableGeometry().center() - rect().center());
         centred_ = true;
     }
+    layout_.restore();
     QDialog::showEvent(event);
+}
+
+void TCF_Global_FormXE::hideEvent(QHideEvent* event)
+{
+    // A minimised window is still open.
+    if (!event->spontaneous())
+        layout_.save();
+    QDialog::hideEvent(event);
 }

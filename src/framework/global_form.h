@@ -2,12 +2,15 @@
 // TCF_Global_FormXE: the base of every window of the module. It gives the common look (a white
 // tool bar strip on top of a fixed-size window), the keyboard rule that Enter moves on to the
 // next field, and the two operations with which a window tells the data layer how a query's
-// rows are written back (SetFlagField, SetFlagKey).
+// rows are written back (SetFlagField, SetFlagKey). It brings a window back where its user
+// left it, with the grids' columns as he left them (window_layout.h): restored at the first
+// showing, kept at every closing.
 //
 // Descendants put their buttons into ToolBar1 (toolBarLayout(), with erp::addSpeedButton) and
 // their controls into ClientArea, the space under the tool bar.
 
 #include "platform/data/field.h"
+#include "platform/widgets/window_layout.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -58,6 +61,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     // Moves the focus on to the next control in tab order, as Tab would.
     void focusNextControl();
@@ -71,4 +75,6 @@ private:
     QHBoxLayout* toolBarRow_ = nullptr;
     QBoxLayout* toolBarLayout_ = nullptr;
     bool centred_ = false;
+    // The place, size and grid columns the user left the window with, by its object name.
+    erp::WindowLayout layout_{*this};
 };

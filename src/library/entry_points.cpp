@@ -10,6 +10,7 @@
 #include "orders/dispatch/documento_pdf.h"
 #include "platform/core/errors.h"
 #include "platform/widgets/dialog_service.h"
+#include "platform/widgets/layout_store.h"
 #include "platform/widgets/modal_service.h"
 
 #include <memory>
@@ -29,7 +30,10 @@ TGlobal_Library& session()
 void DBSyncXE(const char* block)
 {
     ensureApplication();
-    session().connect(parseConnectionBlock(block));
+    const ConnectionBlock connection = parseConnectionBlock(block);
+    session().connect(connection);
+    // Each user finds the windows as he left them.
+    setLayoutUser(connection.userName);
 }
 
 void SetEmpresa(double codigo)

@@ -5,6 +5,7 @@
 #include "framework/lookup/lookup_dialogs.h"
 #include "platform/core/errors.h"
 #include "platform/core/format_settings.h"
+#include "platform/widgets/layout_store.h"
 
 #include <QApplication>
 #include <QList>
@@ -76,6 +77,7 @@ void libExit()
         delete window.data();
     lookup::destroyLookupDialogs();
     destroy(Global_Library);
+    setLayoutUser(QString());
     delete std::exchange(state.ownApplication, nullptr);
 }
 

@@ -281,8 +281,16 @@ Variant PesquisaGlobal::openLookup(const QString& SQL, int ResultField, int Defa
 
 void PesquisaGlobal::showEvent(QShowEvent* event)
 {
+    layout_.restore();
     QDialog::showEvent(event);
     guarded([this] { FormShow(); });
+}
+
+void PesquisaGlobal::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        layout_.save();
+    QDialog::hideEvent(event);
 }
 
 void PesquisaGlobal::FormShow()

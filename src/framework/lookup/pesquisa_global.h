@@ -17,6 +17,7 @@
 #include "platform/core/variant.h"
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
+#include "platform/widgets/window_layout.h"
 
 #include <QDialog>
 
@@ -92,6 +93,7 @@ protected:
                        bool wordSearch, const QString& OrderField, const QString& searchText);
 
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -112,6 +114,9 @@ private:
     LookupGridModel* model_ = nullptr;
     bool searchPanelInUse_ = false;
     int total_ = 0;  // rows of the whole result at the last opening
+    // The dialog's place and size as its user left them. Not its columns: one dialog lists
+    // whatever its callers ask, each opening fitting the columns to what it lists.
+    WindowLayout layout_{*this};
 };
 
 }  // namespace erp::lookup

@@ -3,6 +3,7 @@
 #include "framework/lookup/pesquisa_global_xe.h"
 #include "module/global_library.h"
 #include "module/module_variable.h"
+#include "platform/widgets/layout_store.h"
 
 namespace orders {
 
@@ -21,6 +22,7 @@ void assumeSessao(const QString& serverName, const QString& userName, const QStr
         erp::module::destroy(Global_Library);
         throw;
     }
+    erp::setLayoutUser(userName);
     if (F_PesquisaGlobalXE && !F_PesquisaGlobalXE->query.connection())
         F_PesquisaGlobalXE->query.setConnection(&connection);
 }
@@ -31,6 +33,7 @@ void liberaSessao()
         return;
     Global_Library->DBXConnection.close();
     erp::module::destroy(Global_Library);
+    erp::setLayoutUser(QString());
 }
 
 }  // namespace orders

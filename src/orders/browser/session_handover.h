@@ -8,7 +8,8 @@
 namespace orders {
 
 // When Global_Library does not exist: creates it, connects its main connection with these
-// parameters, and gives the lookup dialog that has no connection the main one.
+// parameters, and gives the lookup dialog that has no connection the main one. Windows then
+// remember their layouts for that user.
 void assumeSessao(const QString& serverName, const QString& userName, const QString& password,
                   const QString& defaultCompany);
 
