@@ -54,16 +54,6 @@ protected:
         return browser->lblResumo->text();
     }
 
-    void clicaTitulo(const QString& campo)
-    {
-        QHeaderView& titulos = *grade().horizontalHeader();
-        const int secao = grade().columnIndex(campo);
-        ASSERT_GE(secao, 0) << campo.toStdString();
-        const QPoint centro(titulos.sectionViewportPosition(secao) + titulos.sectionSize(secao) / 2,
-                            titulos.height() / 2);
-        QTest::mouseClick(titulos.viewport(), Qt::LeftButton, {}, centro);
-    }
-
     std::set<std::int64_t> elegiveis;
     std::set<std::int64_t> outras;
     double somaValores = 0;

@@ -8,6 +8,8 @@
 #include "platform/data/query.h"
 #include "platform/widgets/data_grid.h"
 
+#include <QHeaderView>
+#include <QTest>
 #include <memory>
 
 namespace erp::test {
@@ -60,6 +62,16 @@ protected:
     bool marcada(std::int64_t numero)
     {
         return grade().cellValue(linhaDe(numero), QStringLiteral("SELECIONADO")).toString() == QLatin1String("1");
+    }
+    // Clicks a column's title, as the user does.
+    void clicaTitulo(const QString& campo)
+    {
+        QHeaderView& titulos = *grade().horizontalHeader();
+        const int secao = grade().columnIndex(campo);
+        ASSERT_GE(secao, 0) << campo.toStdString();
+        const QPoint centro(titulos.sectionViewportPosition(secao) + titulos.sectionSize(secao) / 2,
+                            titulos.height() / 2);
+        QTest::mouseClick(titulos.viewport(), Qt::LeftButton, {}, centro);
     }
     // Makes an order the current row, as a click on it does.
     void foca(std::int64_t numero)

@@ -271,6 +271,12 @@ void TF_OrdemCompraDireta::ligaEventos()
     cxGridPrincipal->onTitleClick = [this](int coluna) {
         erp::guarded([this, coluna] { ordenaPor(cxGridPrincipal->column(coluna).fieldName); });
     };
+    // The user's remembered order, or newest first when he asks for the grid's defaults.
+    cxGridPrincipal->onRestoreSort = [this](int coluna, Qt::SortOrder ordem) {
+        erp::guarded([&] {
+            ordena(coluna < 0 ? QString() : cxGridPrincipal->column(coluna).fieldName, ordem == Qt::AscendingOrder);
+        });
+    };
     // The Empresa box's choice is the company list's current row.
     cmbEmpresa->onCloseUp = [this] { erp::guarded([this] { selecionaEmpresa(cmbEmpresa->keyValue()); }); };
 

@@ -102,6 +102,9 @@ public:
     void MainTableAfterDelete(erp::Query& DataSet) override;
     // The list ordered by a grid column's field (again: the other direction); the ticks stay.
     void ordenaPor(const QString& campo);
+    // The list ordered by a grid column's field in the given direction; an empty field: newest
+    // first, the list's own order.
+    void ordena(const QString& campo, bool crescente);
     // Counts and sums the whole result again into lblResumo.
     void atualizaResumo();
     void MainTableAfterInsert(erp::Query& DataSet);

@@ -75,11 +75,16 @@ void TF_OrdemCompraDireta::mostraResumo()
 
 void TF_OrdemCompraDireta::ordenaPor(const QString& campo)
 {
+    ordena(campo, campo == campoOrdem_ ? !ordemCrescente_ : true);
+}
+
+void TF_OrdemCompraDireta::ordena(const QString& campo, bool crescente)
+{
     // Only the list's own columns; the tick exists in the result only.
-    const int coluna = cxGridPrincipal->columnIndex(campo);
-    if (coluna < 0 || campo == kSelecionado || !cxGridPrincipal->column(coluna).visible)
+    const int coluna = campo.isEmpty() ? -1 : cxGridPrincipal->columnIndex(campo);
+    if (!campo.isEmpty() && (coluna < 0 || campo == kSelecionado || !cxGridPrincipal->column(coluna).visible))
         return;
-    ordemCrescente_ = campo == campoOrdem_ ? !ordemCrescente_ : true;
+    ordemCrescente_ = crescente;
     campoOrdem_ = campo;
     const bool ativa = MainTable->active();
     // The ticks outlive the new reading: every one waits for its row to be read again.
