@@ -46,7 +46,8 @@ public:
             text_ = text;
             textChanged_ = true;
         }
-        if (shown_.elapsed() - lastRepaint_ >= kRepaintMs)
+        // The first text shows at once: short work would otherwise end under an empty window.
+        if (shown_.elapsed() - lastRepaint_ >= kRepaintMs || (textChanged_ && dialog_.labelText().isEmpty()))
             repaint();
         return !dialog_.wasCanceled();
     }
