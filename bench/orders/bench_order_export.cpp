@@ -76,14 +76,17 @@ void BM_ExportWindow(benchmark::State& state)
     const erp::ScopedDialogService dialogs(unattended);
     const erp::ScopedProgressService progress(unattended);
     qint64 rows = 0;
+    std::size_t columns = 0;
     for (auto _ : state) {
         TF_OrdemCompraDireta window;
         abreTudo(*window.MainTable);
-        erp::exportToSheet(*window.MainTable, erp::sheetColumns(*window.cxGridPrincipal), window.windowTitle());
+        const std::vector<erp::SheetColumn> colunas = erp::sheetColumns(*window.cxGridPrincipal);
+        erp::exportToSheet(*window.MainTable, colunas, window.windowTitle());
         rows = window.MainTable->recordCount();
+        columns = colunas.size();
     }
     state.counters["rows"] = double(rows);
-    state.counters["columns"] = double(colunasDaLista().size());
+    state.counters["columns"] = double(columns);
     state.counters["file_mb"] = double(QFileInfo(unattended.path).size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_ExportWindow)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);

@@ -10,6 +10,9 @@ namespace erp {
 
 namespace {
 
+// The rows below the title a .xlsx sheet holds (Excel's last row is 1,048,576).
+constexpr qint64 kXlsxMaxRows = 1048575;
+
 void writeValue(SheetWriter& writer, const SheetColumn& column, const Variant& value)
 {
     if (value.isNullOrEmpty()) {
@@ -56,11 +59,6 @@ void writeValue(SheetWriter& writer, const SheetColumn& column, const Variant& v
 
 }  // namespace
 
-QString tooManyRowsText()
-{
-    return QStringLiteral("Uma planilha .xlsx comporta até 1.048.575 linhas; exporte para .csv.");
-}
-
 SheetFormat sheetFormatFor(const QString& path)
 {
     return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? SheetFormat::Csv : SheetFormat::Xlsx;
@@ -71,7 +69,7 @@ bool exportSheet(const Query& query, const std::vector<SheetColumn>& columns, co
 {
     const int rows = query.recordCount();
     if (format == SheetFormat::Xlsx && rows > kXlsxMaxRows)
-        throw Error(tooManyRowsText());
+        throw Error(QStringLiteral("Uma planilha .xlsx comporta até 1.048.575 linhas; exporte para .csv."));
     PendingFile file(path);
     std::unique_ptr<SheetWriter> writer =
         format == SheetFormat::Xlsx ? xlsxSheetWriter(file.path(), columns) : csvSheetWriter(file.path(), columns);

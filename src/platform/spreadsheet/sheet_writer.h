@@ -23,10 +23,6 @@ public:
     virtual void finish() = 0;
 };
 
-// The rows below the title a .xlsx sheet holds (Excel's last row is 1,048,576).
-constexpr qint64 kXlsxMaxRows = 1048575;
-QString tooManyRowsText();
-
 // The title row is written at once. The xlsx writer freezes and filters it.
 std::unique_ptr<SheetWriter> xlsxSheetWriter(const QString& path, const std::vector<SheetColumn>& columns);
 std::unique_ptr<SheetWriter> csvSheetWriter(const QString& path, const std::vector<SheetColumn>& columns);

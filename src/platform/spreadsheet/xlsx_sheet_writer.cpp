@@ -13,7 +13,6 @@ namespace erp {
 
 namespace {
 
-constexpr lxw_row_t kLastRow = kXlsxMaxRows;
 // A cell holds at most this many characters.
 constexpr qsizetype kMaxCellText = 32767;
 
@@ -107,12 +106,7 @@ private:
     }
 
     // The cell being written: the columns are written in order, one call each.
-    lxw_col_t column()
-    {
-        if (row_ > kLastRow)
-            throw Error(tooManyRowsText());
-        return static_cast<lxw_col_t>(column_++);
-    }
+    lxw_col_t column() { return static_cast<lxw_col_t>(column_++); }
 
     static void check(lxw_error error)
     {

@@ -37,11 +37,7 @@ protected:
 
     GridColumn& add(const char* field, const char* caption)
     {
-        GridColumn c;
-        c.name = QStringLiteral("col") + QString::fromLatin1(field);
-        c.fieldName = QString::fromLatin1(field);
-        c.caption = QString::fromUtf8(caption);
-        return grid->addColumn(std::move(c));
+        return addGridColumn(*grid, field, QString::fromUtf8(caption));
     }
 
     GridColumn& addTick()

@@ -1,5 +1,7 @@
 // Remembered layouts: a window's place and size and its grids' columns and sort, kept per ERP
 // user and window, put back at the next opening, and the grid's defaults back on request.
+#include "widgets_fixture.h"
+
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/layout_store.h"
 #include "platform/widgets/window_layout.h"
@@ -68,12 +70,7 @@ struct Janela {
 
     GridColumn& coluna(const char* name, int width)
     {
-        GridColumn c;
-        c.name = QStringLiteral("col") + QLatin1String(name);
-        c.fieldName = QLatin1String(name);
-        c.caption = QLatin1String(name);
-        c.width = width;
-        return grid->addColumn(std::move(c));
+        return addGridColumn(*grid, name, QLatin1String(name), width);
     }
 
     void fecha()

@@ -6,6 +6,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
+#include "platform/widgets/data_grid.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
@@ -17,6 +18,17 @@
 #include <memory>
 
 namespace erp::test {
+
+// Adds a column over a field to a grid, named "col" + the field, as windows name theirs.
+inline GridColumn& addGridColumn(DataGrid& grid, const char* field, const QString& caption, int width = 64)
+{
+    GridColumn c;
+    c.name = QStringLiteral("col") + QLatin1String(field);
+    c.fieldName = QLatin1String(field);
+    c.caption = caption;
+    c.width = width;
+    return grid.addColumn(std::move(c));
+}
 
 class WidgetsFixture : public ::testing::Test {
 protected:
