@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace erp::test::properties {
@@ -91,9 +92,14 @@ inline std::string text(std::int64_t scaled, int decimals)
 {
     std::string s = std::to_string(scaled < 0 ? -scaled : scaled);
     if (decimals > 0) {
-        if (int(s.size()) <= decimals)
-            s.insert(0, std::string(decimals - s.size() + 1, '0'));
-        s.insert(s.size() - decimals, ".");
+        // Built by appending: GCC 12 at -O3 reports a false -Wrestrict on insert at 0.
+        if (int(s.size()) <= decimals) {
+            std::string padded(decimals - s.size() + 1, '0');
+            padded += s;
+            s = std::move(padded);
+        }
+        const std::size_t point = s.size() - decimals;
+        s = s.substr(0, point) + "." + s.substr(point);
     }
     return scaled < 0 ? "-" + s : s;
 }
