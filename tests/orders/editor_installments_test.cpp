@@ -6,6 +6,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/data_lookup_combo_box.h"
 
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace erp::test {
@@ -209,6 +210,37 @@ TEST_F(InstallmentsTest, AConditionOverAHundredPercentGeneratesNothing)
         EXPECT_EQ(boxes.shown()[1].kind, MsgKind::Error);
         EXPECT_TRUE(boxes.shown()[1].text.contains(QStringLiteral("Condição de Pagamento")));
     });
+    EXPECT_EQ(parcelas(ordem.numero), antes);
+}
+
+// The same refusal for a condition picked in the box used to be swallowed with the condition
+// left in the order: "Grava" then stored it beside the installments of the condition before.
+TEST_F(InstallmentsTest, AConditionOverAHundredPercentPickedInTheBoxDoesNotStick)
+{
+    const int antiga = fx.paymentCondition({{30, 100}});
+    const int recusada = fx.paymentCondition({{0, 60}, {30, 60}, {60, 10}});
+    const auto ordem = fx.order({.condicaoPagamento = antiga,
+                                 .items = {{.valorUnitario = 100}},
+                                 .installments = {{.valor = 100, .vencimento = TDateTime::fromParts(2025, 4, 24)}}});
+    const QStringList antes = parcelas(ordem.numero);
+    altera(ordem.numero, [&](Editor& e) {
+        e.PageControl1->setCurrentWidget(e.tabCondicoesComerciais);
+        DataLookupComboBox& caixa = *e.cmbPrazoPagamento;
+        caixa.setFocus(Qt::TabFocusReason);
+        const QString mostrada = caixa.currentText();
+        ASSERT_EQ(mostrada, QStringLiteral("CONDIÇÃO %1").arg(antiga));
+        ASSERT_EQ(caixa.itemText(caixa.currentIndex() + 1), QStringLiteral("CONDIÇÃO %1").arg(recusada));
+        boxes.expect(MsgResult::Yes, QStringLiteral("Esta mudança irá regerar as parcelas!"));
+        boxes.expect(MsgResult::Ok, QStringLiteral("somam 130,00%, mais do que 100%"));
+        QTest::keyClick(&caixa, Qt::Key_Down);
+        EXPECT_EQ(condicao().asInteger(), antiga);
+        EXPECT_EQ(caixa.currentText(), mostrada);
+        EXPECT_DOUBLE_EQ(e.condicaoPagamentoCompraOld, antiga);
+        e.B_Grava->click();
+        EXPECT_FALSE(e.isVisible());
+    });
+    EXPECT_EQ(boxes.shown().size(), 2u) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(gravado(ordem.numero, QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA")), QString::number(antiga));
     EXPECT_EQ(parcelas(ordem.numero), antes);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/widgets/data_radio_group.h"
 
 #include <QGroupBox>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace erp::test {
@@ -45,18 +46,21 @@ protected:
     int custos_ = 9000;  // keys of the distribution rows made here
 };
 
-// The quantity of a direct-application item changed and "Grava" or "Novo" pressed without
-// leaving the field: the distribution used to be checked against the old total, and the item was
-// then stored with the new quantity and a distribution that no longer added up.
+// The quantity of a direct-application item changed and the window left without leaving the
+// field: the distribution used to be checked against the old total ("Grava" and "Novo" first,
+// then "Sair" and the close box, where "Dados alterados", Yes, then stored the new quantity with
+// a distribution that no longer added up). Leaving is refused, or asks to discard the item.
 struct FocusedQuantityCase {
     const char* name;
-    bool novo;
+    void (*sai)(Item&);
+    bool perguntaDescarte;  // a way out of the window: the item may be discarded instead
 };
 
 class FocusedQuantityTest : public ItemGuardsTest, public ::testing::WithParamInterface<FocusedQuantityCase> {};
 
 TEST_P(FocusedQuantityTest, TheDistributionIsCheckedAgainstTheTypedQuantity)
 {
+    const FocusedQuantityCase& c = GetParam();
     const auto ordem = fx.order({.items = {{.quantidade = 1, .valorUnitario = 100, .tipoAplicacao = QStringLiteral("A")}}});
     permiteCompraDireta();
     const std::int64_t idItem = ordem.items.at(0);
@@ -68,7 +72,10 @@ TEST_P(FocusedQuantityTest, TheDistributionIsCheckedAgainstTheTypedQuantity)
             digita(*i.edtQuantidade, QStringLiteral("2"));
             boxes.expect(MsgResult::Ok, QStringLiteral("Valor da distribuição divergente!\nValor do Item: 200,00 , "
                                                        "Valor distribuido: 100,00"));
-            (GetParam().novo ? i.B_Novo : i.B_Grava)->click();
+            if (c.perguntaDescarte)
+                boxes.expect(MsgResult::No, QStringLiteral("Deseja descartar as alterações do item"));
+            c.sai(i);
+            QApplication::processEvents();
             EXPECT_TRUE(w.isVisible());
             i.secaoDistribuicao->vNaoValidarDistribuicao = true;
             boxes.expect(MsgResult::No, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
@@ -76,13 +83,19 @@ TEST_P(FocusedQuantityTest, TheDistributionIsCheckedAgainstTheTypedQuantity)
         });
         e.B_Altera->click();
     });
+    EXPECT_EQ(boxes.shown().size(), c.perguntaDescarte ? 3u : 2u) << boxes.texts().join(u'\n').toStdString();
     EXPECT_EQ(itemGravado(idItem, "QUANTIDADE"), QStringLiteral("1"));
     EXPECT_EQ(itemGravado(idItem, "VALOR_TOTAL"), QStringLiteral("100"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, FocusedQuantityTest,
-                         ::testing::Values(FocusedQuantityCase{"Grava", false}, FocusedQuantityCase{"Novo", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, FocusedQuantityTest,
+    ::testing::Values(FocusedQuantityCase{"Grava", [](Item& i) { i.B_Grava->click(); }, false},
+                      FocusedQuantityCase{"Novo", [](Item& i) { i.B_Novo->click(); }, false},
+                      FocusedQuantityCase{"Sair", [](Item& i) { i.B_Sair->click(); }, true},
+                      // The title bar's close box: the window system's close request.
+                      FocusedQuantityCase{"CloseBox", [](Item& i) { i.windowHandle()->close(); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Looking at an approved order right after a pending one used to run the totals with the
 // pending order's right to change, and opening an item saved the order row first: the approved

@@ -12,6 +12,7 @@
 
 #include <QGroupBox>
 #include <QTabWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -114,6 +115,69 @@ TEST_F(ItemsTest, LeavingAfterAnItemActionKeepsTheTotalOfTheStoredItems)
     });
     EXPECT_EQ(gravado(ordem.numero, QStringLiteral("VALOR_TOTAL")), QStringLiteral("20"));
 }
+
+// Leaving a new order by the title bar's close box is leaving it by "Sair": neither asks, and
+// the row is cancelled. What is stored is what an item action stored (the order row is saved
+// before its first item), not what was typed after it, and no payment terms come with it.
+struct SaidaNovaCase {
+    const char* name;
+    void (*sai)(TF_OrdemCompraDiretaDetalhe&);
+    bool comItem;
+};
+
+class LeavingANewOrderTest : public ItemsTest, public ::testing::WithParamInterface<SaidaNovaCase> {};
+
+TEST_P(LeavingANewOrderTest, TheCloseBoxLeavesAsSairDoes)
+{
+    const SaidaNovaCase& c = GetParam();
+    fx.category({.id = 2, .aplicacao = QStringLiteral("E")});
+    const int fornecedor = fx.supplier();
+    const int material = fx.material();
+    abre();
+    std::int64_t numero = 0;
+    modals.on(kEditor, [&](QDialog& w) {
+        QApplication::setActiveWindow(&w);
+        auto& e = static_cast<Editor&>(w);
+        numero = campo("NUMERO_ORDEM_COMPRA").asInteger();
+        digita(*e.edtFornecedor, QString::number(fornecedor));
+        sai(*e.edtFornecedor);
+        if (c.comItem)
+            adiciona(e, material, QStringLiteral("2"), QStringLiteral("10"));
+        e.PageControl1->setCurrentWidget(e.tabEntrega);
+        digita(*e.edtValorFrete, QStringLiteral("50"));
+        sai(*e.edtValorFrete);
+        c.sai(e);
+        QApplication::processEvents();
+        EXPECT_FALSE(w.isVisible());
+    });
+    browser->btnNovo->click();
+
+    ASSERT_GT(numero, 0);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(isEditing(lista().state()));
+    EXPECT_FALSE(lista().updatesPending());
+    if (!c.comItem) {
+        EXPECT_TRUE(gravado(numero, QStringLiteral("NUMERO_ORDEM_COMPRA")).isEmpty());
+        EXPECT_EQ(linhaDe(numero), -1);
+        return;
+    }
+    EXPECT_EQ(gravado(numero, QStringLiteral("CODIGO_FORNECEDOR")), QString::number(fornecedor));
+    EXPECT_EQ(gravado(numero, QStringLiteral("VALOR_TOTAL")), QStringLiteral("20"));
+    EXPECT_EQ(gravado(numero, QStringLiteral("FRETE")), QStringLiteral("0"));
+    EXPECT_EQ(gravado(numero, QStringLiteral("NVL(ID_CONDICAO_PAGAMENTO_COMPRA, -1)")), QStringLiteral("-1"));
+    EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM TAURA_MAT.PAGAMENTO_ORDEM WHERE NUMERO_ORDEM_COMPRA = %1")
+                            .arg(numero)),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(itemGravado(numero, QStringLiteral("QUANTIDADE")), QStringList{QStringLiteral("2")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, LeavingANewOrderTest,
+    ::testing::Values(SaidaNovaCase{"SairAfterAnItem", [](Editor& e) { e.B_Sair->click(); }, true},
+                      SaidaNovaCase{"CloseBoxAfterAnItem", [](Editor& e) { e.windowHandle()->close(); }, true},
+                      SaidaNovaCase{"SairWithNothingStored", [](Editor& e) { e.B_Sair->click(); }, false},
+                      SaidaNovaCase{"CloseBoxWithNothingStored", [](Editor& e) { e.windowHandle()->close(); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ItemsTest, TheChildMenuAndADoubleClickActOnTheItems)
 {

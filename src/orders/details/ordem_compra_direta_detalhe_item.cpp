@@ -54,8 +54,11 @@ TF_OrdemCompraDiretaDetalheItem::TF_OrdemCompraDiretaDetalheItem(TF_OrdemCompraD
     FirstTabField = edtMaterial;
     tamanhoOriginalTela = kAltura;
     tamanhoOriginalGrupoDistribuicao = kAlturaDistribuicao;
-    // The base's closing question, after the distribution check.
+    // The base's closing question, after the distribution check. The check sees what is typed
+    // in the focused field (a quantity just changed), as "Grava" and "Novo" have it.
     OnClose = [this](QObject* Sender, TCloseAction& Action) {
+        if (MainTable && !NO_Update && erp::isEditing(MainTable->state()))
+            ExecutaOnExit();
         if (!FormCloseQuery()) {
             Action = TCloseAction::caNone;
             return;

@@ -209,8 +209,8 @@ public:
     // Saves the order with the condition's discount and its new total, then generates its
     // installments in the database.
     void GeraParcelas();
-    // Refuses (message and silent abort) a condition whose rows add up to more than 100 %.
-    void recusaCondicaoAcimaDeCemPorCento();
+    // A condition whose rows add up to more than 100 % is refused: its message shown, true.
+    bool condicaoRecusada();
     // Lets the buyer change the current installment; it is stored when posted.
     void btnAlteraParcelaClick(QObject* Sender);
     void Q_CondicaoPagamentoAfterPost(erp::Query& DataSet);

@@ -35,16 +35,19 @@ void TF_OrdemCompraDiretaDetalhe::cmbPrazoPagamentoCloseUp(QObject*)
     const double nova = condicao.asFloat();
     if (nova == condicaoPagamentoCompraOld)
         return;
-    // A failure here was shown by the generation, if at all; the choice simply does not stick.
+    // A failure of the generation was shown by it, if at all, and is not shown again.
     try {
+        // Answered No, or refused (installments cannot be made from it): the box and the order
+        // go back to the condition they had, so that no save stores the one not taken.
         if (erp::messageDlg(QStringLiteral("Esta mudança irá regerar as parcelas! Deseja prosseguir?"),
                             erp::MsgKind::Confirmation, erp::MsgButtons::YesNo)
-            == erp::MsgResult::Yes) {
-            GeraParcelas();
-            condicaoPagamentoCompraOld = nova;
-        } else {
+                != erp::MsgResult::Yes
+            || condicaoRecusada()) {
             condicao.setAsFloat(condicaoPagamentoCompraOld);
+            return;
         }
+        GeraParcelas();
+        condicaoPagamentoCompraOld = nova;
     } catch (const std::exception&) {
     }
 }
@@ -65,7 +68,8 @@ void TF_OrdemCompraDiretaDetalhe::btnGeraParcelasClick(QObject*)
 void TF_OrdemCompraDiretaDetalhe::GeraParcelas()
 {
     erp::Query& q = ordem();
-    recusaCondicaoAcimaDeCemPorCento();
+    if (condicaoRecusada())
+        erp::abortAction();
     const erp::Field& previsao = q.fieldByName(QStringLiteral("PREVISAO_ENTREGA"));
     const bool semPrevisao = previsao.isNull() || previsao.asDateTime().days <= 0;
     bool gerada = false;
@@ -130,21 +134,21 @@ void TF_OrdemCompraDiretaDetalhe::executaGeracaoParcelas()
     bloco.execute();
 }
 
-void TF_OrdemCompraDiretaDetalhe::recusaCondicaoAcimaDeCemPorCento()
+bool TF_OrdemCompraDiretaDetalhe::condicaoRecusada()
 {
     const erp::Variant id = ordem().fieldByName(QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA")).value();
     if (id.isNullOrEmpty())
-        return;
+        return false;
     orders::Consulta condicao(erp::mainConnection(), "Q_PercentualCondicao", orders::sqlPercentualCondicaoPagamento());
     const erp::Query& c = condicao.numero("ID_CONDICAO_PAGAMENTO_COMPRA", id).abre();
     if (c.isEmpty())
-        return;
+        return false;
     const double percentual = c.fieldByName(QStringLiteral("PERCENTUAL")).asFloat();
     if (!orders::condicaoAcimaDeCemPorCento(percentual))
-        return;
+        return false;
     erp::messageDlg(orders::msgCondicaoAcimaDeCemPorCento(c.fieldByName(QStringLiteral("DESCRICAO")).asString(), percentual),
                     erp::MsgKind::Error, erp::MsgButtons::Ok);
-    erp::abortAction();
+    return true;
 }
 
 void TF_OrdemCompraDiretaDetalhe::btnAlteraParcelaClick(QObject*)
