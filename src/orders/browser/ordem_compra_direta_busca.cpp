@@ -158,7 +158,8 @@ void TF_OrdemCompraDireta::B_ExcluiClick(QObject*)
 {
     if (!MainTable->active() || MainTable->isEmpty())
         return;
-    // The database refuses it as well, but only after the question, in its own words.
+    // An approved or sent order stays, and is said so before the question; the database
+    // refuses its deletion as well, but only after it, with its code.
     if (const std::optional<QString> recusa = recusaExclusaoLinhaAtual()) {
         erp::messageDlg(*recusa, erp::MsgKind::Error, erp::MsgButtons::Ok);
         return;

@@ -66,7 +66,7 @@ QStringList sqlOrdensElegiveis(const QStringList& lista)
     const auto codigo = [](RecusaGravacao r) { return QString::number(static_cast<int>(r)); };
     // RECUSA: the first save check a post of the row would fail, as MainTableBeforePost runs
     // them; a workflow order is accepted without them. The tick test already asks for an
-    // expected delivery after day 0, so that test's comparison with the emission applies.
+    // expected delivery after day 0, so the comparison of the emission with it always applies.
     QStringList linhas{
         QStringLiteral("SELECT V.ANO_ORDEM_COMPRA, V.NUMERO_ORDEM_COMPRA,"),
         QStringLiteral("CASE WHEN NVL(V.WORKFLOW, 0) <> 0 THEN %1").arg(codigo(RecusaGravacao::Nenhuma)),
