@@ -157,6 +157,7 @@ void TCF_DetailGridXE::ExcluiRegistro(erp::Query& MTable, bool Pergunta, int Ret
     erp::Connection& connection = *table.connection();
     if (!connection.inTransaction())
         connection.startTransaction();
+    const erp::Query::Bookmark excluida = table.bookmark();
     try {
         table.deleteRecord();
         table.applyUpdates();
@@ -166,8 +167,11 @@ void TCF_DetailGridXE::ExcluiRegistro(erp::Query& MTable, bool Pergunta, int Ret
     } catch (...) {
         rollbackAfterFailure(connection);
         transacaoEncerrada(false);
-        // The deleted row comes back, and with it every other unapplied change goes.
+        // The deleted row comes back, and with it every other unapplied change goes. The cursor
+        // goes back to it: a second delete must not take the next row.
         Cancela();
+        if (table.bookmarkValid(excluida))
+            table.gotoBookmark(excluida);
         throw;
     }
     table.commitUpdates();

@@ -1,7 +1,6 @@
 #include "global_form.h"
 
 #include "control_kinds.h"
-#include "platform/widgets/data_grid.h"
 #include "platform/widgets/key_preview.h"
 
 #include <QApplication>
@@ -138,9 +137,6 @@ void TCF_Global_FormXE::FormKeyPress(QObject* Sender, QChar& Key)
         moveToNextColumn(*control);  // the key goes on to the grid as well
         return;
     }
-    // A list whose rows open with Enter keeps the key.
-    if (auto* grid = qobject_cast<erp::DataGrid*>(control); grid && grid->enterActivatesRow)
-        return;
     Key = QChar();
     focusNextControl();
 }

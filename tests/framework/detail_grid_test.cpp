@@ -285,6 +285,9 @@ TEST_F(DetailGridTest, AFailedDeleteBringsTheRowBackAndDropsTheOtherUnappliedCha
     EXPECT_FALSE(connection().inTransaction());
     EXPECT_FALSE(table->updatesPending());
     EXPECT_EQ(table->recordCount(), 2);
+    // Back on the row it could not delete: the cursor used to stay on the next one.
+    EXPECT_EQ(table->recNo(), 1);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Primeira"));
     table->last();
     EXPECT_EQ(table->fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Segunda"));
     EXPECT_EQ(names(), (QStringList{QStringLiteral("Primeira"), QStringLiteral("Segunda")}));

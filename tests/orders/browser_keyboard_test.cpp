@@ -1,10 +1,12 @@
 // The browser at the keyboard: the period boxes keep their dates, a bad period is refused with a
-// message naming its box, Enter opens the current order and Space ticks it.
+// message naming its box, Enter moves on from the list as from any control, Alt+Enter opens the
+// current order and Space ticks it.
 #include "orders_fixture.h"
 
 #include "orders/model/order_rules.h"
 #include "platform/widgets/data_date_edit.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/data_lookup_combo_box.h"
 
 #include <QApplication>
 #include <QTest>
@@ -82,20 +84,59 @@ INSTANTIATE_TEST_SUITE_P(
                       PeriodoCase{"StartAfterEnd", "16032025", "15032025", "A Data Inicial do período é posterior à Data Final"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BrowserKeyboardTest, EnterOnTheListOpensTheCurrentOrder)
+enum class Gesto { Enter, AltEnter, DuploClique, Altera };
+
+struct AberturaCase {
+    const char* name;
+    Gesto gesto;
+    bool abre;  // the order opens in the editor; otherwise the focus moves on from the list
+};
+
+class OpeningFromTheListTest : public BrowserKeyboardTest, public ::testing::WithParamInterface<AberturaCase> {};
+
+// Enter on the list used to open the order: the list is a grid as every other, and Enter moves
+// on from it; the order opens with a double-click, "Altera" and Alt+Enter.
+TEST_P(OpeningFromTheListTest, OpensOnlyOnItsOwnGestures)
 {
+    const AberturaCase& c = GetParam();
+    fx.order();
     const auto ordem = fx.order();
+    fx.order();
     TF_OrdemCompraDireta& b = abreAtivo();
+    b.cxGridPrincipal->setFocus(Qt::TabFocusReason);
     foca(ordem.numero);
     std::int64_t aberta = 0;
-    modals.on(QStringLiteral("TF_OrdemCompraDiretaDetalhe"), [&](QDialog& w) {
-        aberta = lista().fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asInteger();
-        w.close();
-    });
-    b.cxGridPrincipal->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(b.cxGridPrincipal, Qt::Key_Return);
-    EXPECT_EQ(aberta, ordem.numero);
+    if (c.abre)
+        modals.on(QStringLiteral("TF_OrdemCompraDiretaDetalhe"), [&](QDialog& w) {
+            aberta = lista().fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asInteger();
+            w.close();
+        });
+    switch (c.gesto) {
+    case Gesto::Enter: QTest::keyClick(b.cxGridPrincipal, Qt::Key_Return); break;
+    case Gesto::AltEnter: QTest::keyClick(b.cxGridPrincipal, Qt::Key_Return, Qt::AltModifier); break;
+    case Gesto::DuploClique: {
+        const QRect celula = b.cxGridPrincipal->visualRect(b.cxGridPrincipal->currentIndex());
+        QTest::mouseDClick(b.cxGridPrincipal->viewport(), Qt::LeftButton, {}, celula.center());
+        break;
+    }
+    case Gesto::Altera: b.btnAltera->click(); break;
+    }
+    EXPECT_EQ(modals.shownCount(QStringLiteral("TF_OrdemCompraDiretaDetalhe")), c.abre ? 1 : 0);
+    EXPECT_EQ(lista().fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asInteger(), ordem.numero);
+    if (c.abre) {
+        EXPECT_EQ(aberta, ordem.numero);
+    } else {
+        // The next control in tab order: past the list, round to the Empresa box.
+        EXPECT_EQ(QApplication::focusWidget(), b.cmbEmpresa);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Gestures, OpeningFromTheListTest,
+                         ::testing::Values(AberturaCase{"Enter", Gesto::Enter, false},
+                                           AberturaCase{"AltEnter", Gesto::AltEnter, true},
+                                           AberturaCase{"DoubleClick", Gesto::DuploClique, true},
+                                           AberturaCase{"Altera", Gesto::Altera, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrowserKeyboardTest, SpaceTicksTheCurrentOrderThroughTheSelectionCheck)
 {

@@ -16,6 +16,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace erp::test {
 namespace {
 
@@ -130,8 +133,8 @@ TEST_F(EditorTest, DeletedOrderLeavesTheTableAndTheList)
 
 TEST_F(EditorTest, ADeleteTheDatabaseRefusesShowsItsErrorAndKeepsTheOrder)
 {
-    // The browser sets no condition of its own: a row that references the order with no delete
-    // rule refuses the delete (the order's items would go with it: their key cascades).
+    // A pending order, which the browser lets go: a row that references it with no delete rule
+    // refuses the delete (the order's items would go with it: their key cascades).
     const auto ordem = fx.order({.items = {{}}});
     fx.admin().execute(QStringLiteral("CREATE TABLE TAURA_MAT.RECEBIMENTO_TESTE (ANO NUMBER(4), NUMERO NUMBER(8),"
                                       " FOREIGN KEY (ANO, NUMERO) REFERENCES TAURA_MAT.ORDEM_COMPRA"
@@ -148,36 +151,62 @@ TEST_F(EditorTest, ADeleteTheDatabaseRefusesShowsItsErrorAndKeepsTheOrder)
     EXPECT_FALSE(lista().updatesPending());
 }
 
-// An approved or sent order binds the company to its supplier: the database refuses its
-// deletion and the browser shows why; an order not yet approved goes as any other.
+// An approved or sent order binds the company to its supplier: the browser refuses its
+// deletion before asking, in its own words, and stays on it; an order not yet approved goes as
+// any other. The refusal used to come from the database after the question, with its code, and
+// the list then stood on the next order, which a second "Exclui" deleted.
 struct DeletionCase {
     const char* name;
     erpdb::testing::Situation situacao;
     const char* recusa;  // the situation the refusal names; nullptr: deleted
 };
 
-class BrowserDeletionTest : public EditorTest, public ::testing::WithParamInterface<DeletionCase> {};
+class BrowserDeletionTest : public EditorTest, public ::testing::WithParamInterface<DeletionCase> {
+protected:
+    // Items and installments of an order, as "items/installments".
+    QString linhas(std::int64_t numero)
+    {
+        return committed(QStringLiteral("SELECT (SELECT COUNT(*) FROM TAURA_MAT.ITEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = %1)"
+                                        " || '/' || (SELECT COUNT(*) FROM TAURA_MAT.PAGAMENTO_ORDEM WHERE NUMERO_ORDEM_COMPRA = %1)"
+                                        " FROM DUAL")
+                             .arg(numero))
+            .value(0);
+    }
+    std::int64_t corrente() { return lista().fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asInteger(); }
+};
 
-TEST_P(BrowserDeletionTest, ApprovedOrSentOrdersStayWhole)
+TEST_P(BrowserDeletionTest, ApprovedOrSentOrdersAreRefusedBeforeTheQuestion)
 {
     const DeletionCase& c = GetParam();
+    const auto seguinte = fx.order({.items = {{}}});  // listed after it: newest first
     const auto ordem = fx.order({.situation = c.situacao, .items = {{}}, .installments = {{.valor = 20}}});
-    const QString linhas = QStringLiteral("SELECT (SELECT COUNT(*) FROM TAURA_MAT.ITEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = %1)"
-                                          " || '/' || (SELECT COUNT(*) FROM TAURA_MAT.PAGAMENTO_ORDEM WHERE NUMERO_ORDEM_COMPRA = %1)"
-                                          " FROM DUAL")
-                               .arg(ordem.numero);
     abre();
     foca(ordem.numero);
-    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja excluir registro?"));
-    if (c.recusa)
-        boxes.expect(MsgResult::Ok, QStringLiteral("ORA-20102: A Ordem de Compra %1/%2 está na situação \"%3\"")
-                                        .arg(ordem.ano)
-                                        .arg(ordem.numero)
-                                        .arg(QString::fromUtf8(c.recusa)));
-    browser->btnExclui->click();
+    const QString recusa = c.recusa ? QStringLiteral("OPERAÇÃO NÃO PERMITIDA! A Ordem de Compra %1/%2 está na situação %3 "
+                                                     "e não pode ser excluída.")
+                                          .arg(ordem.ano)
+                                          .arg(ordem.numero)
+                                          .arg(QString::fromUtf8(c.recusa))
+                                    : QString();
+    if (c.recusa) {
+        // Twice: the second "Exclui" is on the same order.
+        boxes.expect(MsgResult::Ok, recusa).expect(MsgResult::Ok, recusa);
+        browser->btnExclui->click();
+        EXPECT_EQ(corrente(), ordem.numero);
+        browser->btnExclui->click();
+        ASSERT_EQ(boxes.shown().size(), 2u) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(boxes.shown()[0].text, recusa);
+        EXPECT_EQ(boxes.shown()[0].kind, MsgKind::Error);
+        EXPECT_EQ(corrente(), ordem.numero);
+    } else {
+        boxes.expect(MsgResult::Yes, QStringLiteral("Deseja excluir registro?"));
+        browser->btnExclui->click();
+        EXPECT_EQ(boxes.shown().size(), 1u) << boxes.texts().join(u'\n').toStdString();
+    }
     EXPECT_EQ(gravado(ordem.numero, QStringLiteral("NUMERO_ORDEM")).isEmpty(), !c.recusa);
-    EXPECT_EQ(committed(linhas).value(0), c.recusa ? QStringLiteral("1/1") : QStringLiteral("0/0"));
+    EXPECT_EQ(linhas(ordem.numero), c.recusa ? QStringLiteral("1/1") : QStringLiteral("0/0"));
     EXPECT_EQ(linhaDe(ordem.numero) >= 0, c.recusa != nullptr);
+    EXPECT_FALSE(gravado(seguinte.numero, QStringLiteral("NUMERO_ORDEM")).isEmpty());
     EXPECT_FALSE(lista().updatesPending());
 }
 
@@ -189,6 +218,52 @@ INSTANTIATE_TEST_SUITE_P(
                       DeletionCase{"approved", erpdb::testing::Situation::Aprovado, "Aprovado"},
                       DeletionCase{"sent", erpdb::testing::Situation::AguardandoRecebimento, "Aguardando Recebimento"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Answers the boxes through the test's script; on the first confirmation, something happens
+// elsewhere before the answer.
+class MeanwhileDialogs final : public DialogService {
+public:
+    MeanwhileDialogs(DialogService& script, std::function<void()> meanwhile)
+        : script_(script), meanwhile_(std::move(meanwhile))
+    {
+    }
+    MsgResult show(const MessageRequest& request) override
+    {
+        if (request.kind == MsgKind::Confirmation && meanwhile_)
+            std::exchange(meanwhile_, nullptr)();
+        return script_.show(request);
+    }
+
+private:
+    DialogService& script_;
+    std::function<void()> meanwhile_;
+    ScopedDialogService scope_{*this};
+};
+
+// The database stays the guarantee: an order the workflow approved while the question was up
+// is refused by it, and the list stays on that order.
+TEST_F(BrowserDeletionTest, AnOrderApprovedWhileAskingIsRefusedByTheDatabaseAndTheListStaysOnIt)
+{
+    const auto seguinte = fx.order({.items = {{}}});
+    const auto ordem = fx.order({.items = {{}}});
+    abre();
+    foca(ordem.numero);
+    MeanwhileDialogs outraEstacao(boxes, [&] {
+        fx.admin().withoutTriggers([&] {
+            admin(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET WORKFLOW = 1, APROVADO = 'S', DATA_APROVADO = SYSDATE"
+                                 " WHERE NUMERO_ORDEM_COMPRA = %1")
+                      .arg(ordem.numero));
+        });
+    });
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja excluir registro?"))
+        .expect(MsgResult::Ok, QStringLiteral("ORA-20102: A Ordem de Compra %1/%2").arg(ordem.ano).arg(ordem.numero));
+    browser->btnExclui->click();
+    EXPECT_EQ(boxes.shown().size(), 2u) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(linhas(ordem.numero), QStringLiteral("1/0"));
+    EXPECT_EQ(corrente(), ordem.numero);
+    EXPECT_FALSE(gravado(seguinte.numero, QStringLiteral("NUMERO_ORDEM")).isEmpty());
+    EXPECT_FALSE(lista().updatesPending());
+}
 
 TEST_F(EditorTest, DeleteAnsweredNoKeepsTheOrder)
 {

@@ -237,11 +237,8 @@ void PesquisaGlobal::buildMenus()
 }
 
 Variant PesquisaGlobal::openLookup(const QString& SQL, int ResultField, int DefaultField,
-                                   int DefaultOperator, bool wordSearch, const QString& OrderField,
-                                   const QString& searchText)
+                                   int DefaultOperator, bool wordSearch, const QString& OrderField)
 {
-    // A previous lookup's text belongs to another list and column: each opening starts afresh.
-    Word_Search->setText(searchText);
     query.close();
     const auto closeAtEnd = qScopeGuard([this] { query.close(); });
     query.setSql(openStatement(SQL, OrderField));

@@ -90,7 +90,7 @@ protected:
     // count from 1. Raises the database's error (before anything is shown) when the query fails,
     // and Error when ResultField is not a column of the result.
     Variant openLookup(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                       bool wordSearch, const QString& OrderField, const QString& searchText);
+                       bool wordSearch, const QString& OrderField);
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -8,8 +8,7 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget* AOwner) : PesquisaGlobal(AOwner)
 }
 
 erp::Variant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int DefaultField,
-                                      int DefaultOperator, pgStyle Style, const QString& OrderField,
-                                      const QString& SearchText)
+                                      int DefaultOperator, pgStyle Style, const QString& OrderField)
 {
-    return openLookup(SQL, ResultField, DefaultField, DefaultOperator, Style == pgWordSearch, OrderField, SearchText);
+    return openLookup(SQL, ResultField, DefaultField, DefaultOperator, Style == pgWordSearch, OrderField);
 }

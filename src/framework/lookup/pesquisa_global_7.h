@@ -14,7 +14,7 @@ public:
 
     // As TF_PesquisaGlobalXE::Open.
     erp::Variant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                      pgStyle Style, const QString& OrderField, const QString& SearchText = QString());
+                      pgStyle Style, const QString& OrderField);
 };
 
 // The module-wide instance; null before the library's load and after LibExit.

@@ -8,8 +8,7 @@ TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(QWidget* AOwner) : PesquisaGlobal(AOwne
 }
 
 erp::Variant TF_PesquisaGlobalXE::Open(const QString& SQL, int ResultField, int DefaultField,
-                                       int DefaultOperator, pgStyle Style, const QString& OrderField,
-                                       const QString& SearchText)
+                                       int DefaultOperator, pgStyle Style, const QString& OrderField)
 {
-    return openLookup(SQL, ResultField, DefaultField, DefaultOperator, Style == pgWordSearch, OrderField, SearchText);
+    return openLookup(SQL, ResultField, DefaultField, DefaultOperator, Style == pgWordSearch, OrderField);
 }

@@ -18,10 +18,10 @@ public:
     // Lists the rows of SQL and returns column ResultField (from 1) of the row the user confirmed,
     // or null when the user cancelled. DefaultField and DefaultOperator (from 1) preselect the
     // search column and operator; pgWordSearch shows the search panel; OrderField, when not
-    // empty, is a column alias to order by; SearchText fills the search field (each opening
-    // starts from it, empty by default). An error of SQL is raised before anything is shown.
+    // empty, is a column alias to order by. The search field keeps the last call's text, selected
+    // whole so that typing replaces it. An error of SQL is raised before anything is shown.
     erp::Variant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                      pgStyle Style, const QString& OrderField, const QString& SearchText = QString());
+                      pgStyle Style, const QString& OrderField);
 };
 
 // The module-wide instance; null before the library's load and after LibExit.

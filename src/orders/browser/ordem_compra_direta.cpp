@@ -13,6 +13,7 @@
 #include "platform/widgets/event_guard.h"
 #include "platform/widgets/speed_buttons.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -267,7 +268,11 @@ void TF_OrdemCompraDireta::ligaEventos()
     clique(b_DesmarcarTodos, &TF_OrdemCompraDireta::b_DesmarcarTodosClick);
     clique(b_InverterSelecao, &TF_OrdemCompraDireta::b_InverterSelecaoClick);
     cxGridPrincipal->onDblClick = [this] { erp::guarded([this] { B_AlteraClick(cxGridPrincipal); }); };
-    cxGridPrincipal->enterActivatesRow = true;  // Enter opens the order, as a double-click
+    // Enter moves on from the list as from every control; Alt+Enter, the short cut of "Altera",
+    // opens the current order from it, as a double-click does.
+    Altera1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    cxGridPrincipal->addAction(Altera1);
+    connect(Altera1, &QAction::triggered, this, erp::guard([this] { B_AlteraClick(cxGridPrincipal); }));
     cxGridPrincipal->onTitleClick = [this](int coluna) {
         erp::guarded([this, coluna] { ordenaPor(cxGridPrincipal->column(coluna).fieldName); });
     };

@@ -123,6 +123,9 @@ private:
     void ligaEventos();
     // The Empresa box and the company list's current row, on the company with this code.
     void selecionaEmpresa(const erp::Variant& codigo);
+    // Why the current order may not be deleted (approved or sent, as the database holds it
+    // now), or nothing.
+    std::optional<QString> recusaExclusaoLinhaAtual();
     // The current row's facts for the tick and send checks; without lerItens the items are
     // not read and count as present.
     orders::SelecaoOrdem fatosLinhaAtual(bool lerItens = true);

@@ -5,6 +5,7 @@
 #include "framework/grid_printer.h"
 #include "module/helpers.h"
 #include "orders/editor/ordem_compra_direta_detalhe.h"
+#include "orders/model/order_rules.h"
 #include "orders/model/order_statements.h"
 #include "platform/core/errors.h"
 #include "platform/data/query.h"
@@ -157,7 +158,28 @@ void TF_OrdemCompraDireta::B_ExcluiClick(QObject*)
 {
     if (!MainTable->active() || MainTable->isEmpty())
         return;
+    // An approved or sent order stays, and is said so before the question; the database
+    // refuses its deletion as well, but only after it, with its code.
+    if (const std::optional<QString> recusa = recusaExclusaoLinhaAtual()) {
+        erp::messageDlg(*recusa, erp::MsgKind::Error, erp::MsgButtons::Ok);
+        return;
+    }
     recontandoAoFim(*this, [this] { detalhe_->ExcluiRegistro(*MainTable, true, 0); });
+}
+
+std::optional<QString> TF_OrdemCompraDireta::recusaExclusaoLinhaAtual()
+{
+    const double ano = MainTable->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
+    const double numero = MainTable->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
+    // As the database holds the order now: another workstation may have approved or sent it.
+    erp::Query q(MainTable->connection());
+    q.setSql(orders::sqlSituacaoAprovadaOuEnviada());
+    q.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setAsFloat(ano);
+    q.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setAsFloat(numero);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return orders::kMsgExclusaoNaoPermitida.arg(orders::numeroOrdem(ano, numero), q.field(0).asString());
 }
 
 void TF_OrdemCompraDireta::B_PrintClick(QObject*)

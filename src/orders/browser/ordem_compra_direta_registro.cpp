@@ -105,15 +105,14 @@ void TF_OrdemCompraDireta::MainTableBeforePost(erp::Query& DataSet)
     if (campo(q, "WORKFLOW").asInteger() != 0 || !verificaCabecalho)
         return;
     if (campo(q, "ID_CATEGORIA_COMPRA_DIRETA").isNull())
-        recusa(QStringLiteral("ATENÇÃO! É obrigatório informar a Categoria da Compra Direta. Por favor verifique."));
+        recusa(orders::kMsgCategoriaObrigatoria);
     erp::Field& emissao = campo(q, "DATA_EMISSAO");
     if (emissao.isNull() || emissao.asDateTime().days < 0)
-        recusa(QStringLiteral("ATENÇÃO! Data de Emissão precisa estar preenchida. Por favor verifique."));
+        recusa(orders::kMsgEmissaoObrigatoria);
     erp::Field& previsao = campo(q, "PREVISAO_ENTREGA");
     if (!previsao.isNull() && previsao.asDateTime().days >= 0) {
         if (emissao.asDateTime() > previsao.asDateTime())
-            recusa(QStringLiteral("ATENÇÃO! Data de Previsão de Entrega precisa ser maior ou igual a Data de Emissão. "
-                                  "Por favor verifique."));
+            recusa(orders::kMsgPrevisaoAntesDaEmissao);
         campo(q, "PRAZO_ENTREGA").setAsInteger(orders::prazoEntrega(DataHoraServidor(), previsao.asDateTime()));
     }
     erp::Field& local = campo(q, "SEQUENCIAL_LOCAL_ENTREGA");
@@ -121,8 +120,7 @@ void TF_OrdemCompraDireta::MainTableBeforePost(erp::Query& DataSet)
         && BuscaValor(QStringLiteral("TAURA_MAT.LOCAL_ENTREGA"), QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"),
                       QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"), local.value())
                .isNullOrEmpty()) {
-        erp::messageDlg(QStringLiteral("ATENÇÃO! Local de Entrega não localizado. Por favor verifique."),
-                        erp::MsgKind::Error, erp::MsgButtons::Ok);
+        erp::messageDlg(orders::kMsgLocalEntregaNaoLocalizado, erp::MsgKind::Error, erp::MsgButtons::Ok);
         campo(q, "LOCAL_ENTREGA").clear();
         erp::abortAction();
     }

@@ -3,10 +3,13 @@
 // orders not read yet.
 #include "ordem_compra_direta.h"
 
+#include "orders/model/order_rules.h"
 #include "orders/model/order_statements.h"
+#include "platform/core/errors.h"
 #include "platform/core/number_format.h"
 #include "platform/data/query.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/dialog_service.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -122,8 +125,8 @@ void TF_OrdemCompraDireta::marcaNaoLidas(const std::function<std::optional<int>(
     for (int linha = 0; linha < lista.recordCount(); ++linha)
         lidas.insert(chave(lista.rowValue(linha, ano), lista.rowValue(linha, numero)));
 
-    // One statement gives the eligible orders of the whole result; the rows read were done
-    // one by one, with their save checks.
+    // One statement gives the eligible orders of the whole result in the list's order, each
+    // with the save check its post would fail; the rows read were done one by one, with theirs.
     const std::unique_ptr<erp::Query> elegiveis = consultaSobreLista(orders::sqlOrdensElegiveis(lista.sql()));
     elegiveis->paramByName(QStringLiteral("DATA_ZERO")).setAsDateTime(erp::TDateTime{});
     elegiveis->open();
@@ -135,6 +138,13 @@ void TF_OrdemCompraDireta::marcaNaoLidas(const std::function<std::optional<int>(
         const std::optional<int> novo = novoValor(marcada ? QStringLiteral("1") : QStringLiteral("0"));
         if (!novo)
             continue;
+        // As a refused post on a row read: its message once, and the pass ends at this order;
+        // the orders before it keep their new ticks.
+        const auto recusa = static_cast<orders::RecusaGravacao>(elegiveis->fieldByName(QStringLiteral("RECUSA")).asInteger());
+        if (recusa != orders::RecusaGravacao::Nenhuma) {
+            erp::messageDlg(orders::mensagemRecusaGravacao(recusa), erp::MsgKind::Error, erp::MsgButtons::Ok);
+            erp::abortAction();
+        }
         if (*novo == 1)
             marcadasNaoLidas_.insert(ordem);
         else

@@ -18,6 +18,23 @@ int prazoEntrega(erp::TDateTime agora, erp::TDateTime previsaoEntrega)
     return static_cast<int>(ms / kMsPorDia);
 }
 
+QString mensagemRecusaGravacao(RecusaGravacao recusa)
+{
+    switch (recusa) {
+    case RecusaGravacao::Nenhuma:
+        break;
+    case RecusaGravacao::Categoria:
+        return kMsgCategoriaObrigatoria;
+    case RecusaGravacao::Emissao:
+        return kMsgEmissaoObrigatoria;
+    case RecusaGravacao::PrevisaoAntesDaEmissao:
+        return kMsgPrevisaoAntesDaEmissao;
+    case RecusaGravacao::LocalEntrega:
+        return kMsgLocalEntregaNaoLocalizado;
+    }
+    return QString();
+}
+
 bool situacaoImpedeSelecao(const QString& situacao)
 {
     return situacao == kPendente || situacao == kLiberadoAprovacao || situacao == kReprovado;

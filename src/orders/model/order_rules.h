@@ -44,6 +44,25 @@ inline const QString kMsgItensObrigatorios = QStringLiteral(
     "OPERAÇÃO NÃO PERMITIDA! É obrigatório informar o(s) Iten(s) da Ordem de Compra. Por favor verifique.");
 inline const QString kMsgSelecaoObrigatoria = QStringLiteral(
     "OPERAÇÃO NÃO PERMITIDA! É obrigatório é necessário Selecionar uma Ordem de Compra. Por favor verifique.");
+// An approved or sent order binds the company to its supplier: it is not deleted. %1 the
+// document number, %2 the situation.
+inline const QString kMsgExclusaoNaoPermitida =
+    QStringLiteral("OPERAÇÃO NÃO PERMITIDA! A Ordem de Compra %1 está na situação %2 e não pode ser excluída.");
+
+// The save checks of a row of the order list, in the order they run (workflow orders skip
+// them); the first that fails refuses the post. The numbers are the codes the statement of the
+// bulk selection gives (sqlOrdensElegiveis).
+enum class RecusaGravacao { Nenhuma = 0, Categoria = 1, Emissao = 2, PrevisaoAntesDaEmissao = 3, LocalEntrega = 4 };
+inline const QString kMsgCategoriaObrigatoria =
+    QStringLiteral("ATENÇÃO! É obrigatório informar a Categoria da Compra Direta. Por favor verifique.");
+inline const QString kMsgEmissaoObrigatoria =
+    QStringLiteral("ATENÇÃO! Data de Emissão precisa estar preenchida. Por favor verifique.");
+inline const QString kMsgPrevisaoAntesDaEmissao = QStringLiteral(
+    "ATENÇÃO! Data de Previsão de Entrega precisa ser maior ou igual a Data de Emissão. Por favor verifique.");
+inline const QString kMsgLocalEntregaNaoLocalizado =
+    QStringLiteral("ATENÇÃO! Local de Entrega não localizado. Por favor verifique.");
+// The message of a failed save check; empty for Nenhuma.
+QString mensagemRecusaGravacao(RecusaGravacao recusa);
 
 // True for the situations in which an order may not be ticked.
 bool situacaoImpedeSelecao(const QString& situacao);

@@ -59,12 +59,33 @@ QStringList sqlResumoOrdens(const QStringList& lista)
 
 QStringList sqlOrdensElegiveis(const QStringList& lista)
 {
-    QStringList linhas{QStringLiteral("SELECT K.ANO_ORDEM_COMPRA, K.NUMERO_ORDEM_COMPRA"), QStringLiteral("FROM (")};
-    linhas << semOrdem(lista) << QStringLiteral(") K")
-           << QStringLiteral("WHERE K.SITUACAO_COMPRA NOT IN ('%1', '%2', '%3')").arg(kPendente, kLiberadoAprovacao, kReprovado)
-           << QStringLiteral("AND K.PREVISAO_ENTREGA > :DATA_ZERO")
-           << QStringLiteral("AND EXISTS (SELECT 1 FROM TAURA_MAT.ITEM_COMPRA I")
-           << QStringLiteral("WHERE I.ANO_ORDEM_COMPRA = K.ANO_ORDEM_COMPRA AND I.NUMERO_ORDEM_COMPRA = K.NUMERO_ORDEM_COMPRA)");
+    // The list's rows under the list's own alias, so that its ordering applies as it stands.
+    const QString texto = lista.join(QLatin1Char('\n'));
+    const QString linhasDaLista = erp::withoutOuterOrdering(texto);
+    const QString ordem = texto.mid(linhasDaLista.size());
+    const auto codigo = [](RecusaGravacao r) { return QString::number(static_cast<int>(r)); };
+    // RECUSA: the first save check a post of the row would fail, as MainTableBeforePost runs
+    // them; a workflow order is accepted without them. The tick test already asks for an
+    // expected delivery after day 0, so the comparison of the emission with it always applies.
+    QStringList linhas{
+        QStringLiteral("SELECT V.ANO_ORDEM_COMPRA, V.NUMERO_ORDEM_COMPRA,"),
+        QStringLiteral("CASE WHEN NVL(V.WORKFLOW, 0) <> 0 THEN %1").arg(codigo(RecusaGravacao::Nenhuma)),
+        QStringLiteral("WHEN V.ID_CATEGORIA_COMPRA_DIRETA IS NULL THEN %1").arg(codigo(RecusaGravacao::Categoria)),
+        QStringLiteral("WHEN V.DATA_EMISSAO IS NULL OR V.DATA_EMISSAO < :DATA_ZERO THEN %1").arg(codigo(RecusaGravacao::Emissao)),
+        QStringLiteral("WHEN V.DATA_EMISSAO > V.PREVISAO_ENTREGA THEN %1").arg(codigo(RecusaGravacao::PrevisaoAntesDaEmissao)),
+        QStringLiteral("WHEN V.SEQUENCIAL_LOCAL_ENTREGA > 0 AND NOT EXISTS (SELECT 1 FROM TAURA_MAT.LOCAL_ENTREGA L"),
+        QStringLiteral("WHERE L.SEQUENCIAL_LOCAL_ENTREGA = V.SEQUENCIAL_LOCAL_ENTREGA) THEN %1").arg(codigo(RecusaGravacao::LocalEntrega)),
+        QStringLiteral("ELSE %1 END RECUSA").arg(codigo(RecusaGravacao::Nenhuma)),
+        QStringLiteral("FROM ("),
+        linhasDaLista,
+        QStringLiteral(") V"),
+        QStringLiteral("WHERE V.SITUACAO_COMPRA NOT IN ('%1', '%2', '%3')").arg(kPendente, kLiberadoAprovacao, kReprovado),
+        QStringLiteral("AND V.PREVISAO_ENTREGA > :DATA_ZERO"),
+        QStringLiteral("AND EXISTS (SELECT 1 FROM TAURA_MAT.ITEM_COMPRA I"),
+        QStringLiteral("WHERE I.ANO_ORDEM_COMPRA = V.ANO_ORDEM_COMPRA AND I.NUMERO_ORDEM_COMPRA = V.NUMERO_ORDEM_COMPRA)"),
+    };
+    if (!ordem.isEmpty())
+        linhas << ordem;
     return linhas;
 }
 
@@ -137,6 +158,13 @@ QString sqlPossuiItens()
 {
     return QStringLiteral("SELECT 1 FROM TAURA_MAT.ITEM_COMPRA WHERE ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA "
                           "AND NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA AND ROWNUM = 1");
+}
+
+QString sqlSituacaoAprovadaOuEnviada()
+{
+    return QStringLiteral("SELECT V.SITUACAO_COMPRA FROM TAURA_MAT.V_ORDEM_COMPRA_DIRETA V "
+                          "WHERE V.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA AND V.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA "
+                          "AND (V.APROVADO = 'S' OR V.ENVIADA = 1)");
 }
 
 QStringList sqlItemCompra()

@@ -23,7 +23,9 @@ QStringList semOrdem(const QStringList& linhas);
 QStringList sqlResumoOrdens(const QStringList& lista);
 // The keys (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) of a list's orders that may be ticked: not
 // in a situation that forbids it, an expected delivery after DATA_ZERO (the day count 0) and
-// at least one item. Its parameters are the list's and DATA_ZERO.
+// at least one item; with RECUSA, the RecusaGravacao code of the first save check a post of
+// the row would fail (0 when none), and in the list's order. The list is over the view as V;
+// its parameters are the list's and DATA_ZERO.
 QStringList sqlOrdensElegiveis(const QStringList& lista);
 // Where the browser's changes are written.
 inline const QString kTabelaOrdemCompra = QStringLiteral("taura_mat.ordem_compra");
@@ -45,6 +47,9 @@ QStringList sqlParametros();
 QString sqlExisteOrdemCompra();
 // One row when the order ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA has at least one item.
 QString sqlPossuiItens();
+// The situation (SITUACAO_COMPRA) of the order ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA as the
+// database holds it now, when the order is approved or sent; no row otherwise.
+QString sqlSituacaoAprovadaOuEnviada();
 
 // Q_ItemCompra: the items of one order with the order totals repeated on every row.
 // Parameters VALOR_FRETE, DESCONTO_COMERCIAL, ACRESCIMO_COMERCIAL (null counts 0),

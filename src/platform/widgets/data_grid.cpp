@@ -279,12 +279,6 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
     }
     const bool plainKey = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (index.isValid() && !model_->isGroupRow(index.row()) && state() != EditingState && plainKey) {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && enterActivatesRow && onDblClick) {
-            event->accept();
-            guarded(onDblClick);
-            return;
-        }
         // Space ticks the current row wherever the cursor stands, through the column's own check.
         if (event->key() == Qt::Key_Space && !isReadOnly()) {
             for (int c = 0; c < columnCount(); ++c) {

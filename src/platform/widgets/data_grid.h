@@ -58,8 +58,6 @@ public:
 
     // Runs on a double-click on a row (after the row became the current one).
     std::function<void()> onDblClick;
-    // Enter on a row acts as a double-click on it (a list whose rows open in an editor).
-    bool enterActivatesRow = false;
     // Runs on a click on a column's title, with the column's index: a grid whose window orders
     // its rows by the clicked column (and shows it with setSortIndicator).
     std::function<void(int column)> onTitleClick;

@@ -399,7 +399,9 @@ TEST_F(PesquisaGlobalTest, ComparisonsTakeTheValueAsText)
     EXPECT_EQ(code, Variant(std::int32_t(9)));
 }
 
-TEST_F(PesquisaGlobalTest, TheCaseOptionStaysForTheNextCallButTheSearchTextDoesNot)
+// Each opening used to empty the search field: the buyer who looks up the same supplier again
+// typed its name again. The kept text is selected whole, so that typing replaces it.
+TEST_F(PesquisaGlobalTest, SearchTextAndCaseOptionStayForTheNextCallButTheSearchDoesNot)
 {
     open([&](Dialog& d) {
         d.RadioMinuscula->setChecked(true);
@@ -408,21 +410,34 @@ TEST_F(PesquisaGlobalTest, TheCaseOptionStaysForTheNextCallButTheSearchTextDoesN
         d.B_Cancela->click();
     });
     QString text, selected, statement;
-    bool lower = false;
+    bool lower = false, focused = false, searchEnabled = false;
     int rows = 0;
     open([&](Dialog& d) {
         text = d.Word_Search->text();
         selected = d.Word_Search->selectedText();
+        focused = d.Word_Search->hasFocus();
+        searchEnabled = d.B_Localiza->isEnabled();
         lower = d.RadioMinuscula->isChecked();
         rows = d.DBGrid1->model()->rowCount();
         statement = d.query.sqlText();
         d.B_Cancela->click();
     });
-    EXPECT_EQ(text, QString()) << "each opening starts with an empty search text";
-    EXPECT_EQ(selected, QString());
+    EXPECT_EQ(text, QStringLiteral("zz top"));
+    EXPECT_EQ(selected, text) << "the whole text is selected";
+    EXPECT_TRUE(focused);
+    EXPECT_TRUE(searchEnabled);
     EXPECT_TRUE(lower);
     EXPECT_EQ(rows, static_cast<int>(std::size(kSuppliers)));
     EXPECT_EQ(statement, openStatement(kSql, QString()).join(u'\n'));
+
+    QString typed;
+    const Variant code = open([&](Dialog& d) {
+        QTest::keyClicks(d.Word_Search, QStringLiteral("acme"));
+        typed = d.Word_Search->text();
+        QTest::keyClick(d.Word_Search, Qt::Key_Return);
+    });
+    EXPECT_EQ(typed, QStringLiteral("acme"));
+    EXPECT_EQ(code, Variant(std::int32_t(3)));
 }
 
 TEST_F(PesquisaGlobalTest, AnErrorInTheCallersQueryComesBeforeTheDialogShows)
@@ -518,9 +533,8 @@ TEST_F(PesquisaGlobalTest, TheSecondClassBehavesTheSame)
     EXPECT_EQ(seven.Open(kSql, 1, 2, 1, TF_PesquisaGlobal7::pgWordSearch, {}), Variant(std::int32_t(3)));
 }
 
-// The previous lookup's search text used to stay in the field: Enter then searched another
-// list's column for it and showed an empty list without a word.
-TEST_F(PesquisaGlobalTest, EachOpeningStartsFromTheCallersTextAndAnEmptyListSaysSo)
+// A search that found nothing used to look like a list still to come.
+TEST_F(PesquisaGlobalTest, AnEmptyListSaysSoAndTheNextOpeningListsEveryRow)
 {
     open([&](Dialog& d) {
         search(QStringLiteral("nada assim"));
@@ -529,18 +543,11 @@ TEST_F(PesquisaGlobalTest, EachOpeningStartsFromTheCallersTextAndAnEmptyListSays
         d.B_Cancela->click();
     });
     open([&](Dialog& d) {
-        EXPECT_EQ(d.Word_Search->text(), QString());
-        EXPECT_FALSE(d.B_Localiza->isEnabled());
+        EXPECT_EQ(d.Word_Search->text(), QStringLiteral("nada assim"));
         EXPECT_EQ(d.StatusBar1->text(), QStringLiteral("10 registros"));
         d.B_Cancela->click();
     });
-    modals.on(QStringLiteral("TF_PesquisaGlobalXE"), [](QDialog& w) {
-        auto& d = static_cast<Dialog&>(w);
-        EXPECT_EQ(d.Word_Search->text(), QStringLiteral("Zeta"));
-        d.B_Cancela->click();
-    });
-    dialog.Open(kSql, 1, 2, 1, Dialog::pgWordSearch, QString(), QStringLiteral("Zeta"));
-    EXPECT_EQ(modals.shownCount(QStringLiteral("TF_PesquisaGlobalXE")), 3);
+    EXPECT_EQ(modals.shownCount(QStringLiteral("TF_PesquisaGlobalXE")), 2);
 }
 
 }  // namespace
