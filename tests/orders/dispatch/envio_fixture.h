@@ -15,6 +15,8 @@
 
 #include <QToolButton>
 #include <functional>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace erp::test {
@@ -32,7 +34,13 @@ protected:
     // An approved order of a supplier sent in that form ("F" printed, "E" e-mail, "W" web).
     OrderKey ordemDe(const QString& forma, erpdb::testing::OrderRow row = {})
     {
-        const int fornecedor = fx.supplier({.emailsCompra = {QStringLiteral("vendas%1@fornecedor.com.br").arg(++fornecedores)}});
+        return ordemDe(forma, {QStringLiteral("vendas%1@fornecedor.com.br").arg(fornecedores + 1)}, std::move(row));
+    }
+    // The same, the supplier's entity with these purchase ("CP") addresses.
+    OrderKey ordemDe(const QString& forma, std::vector<QString> enderecos, erpdb::testing::OrderRow row = {})
+    {
+        ++fornecedores;
+        const int fornecedor = fx.supplier({.emailsCompra = std::move(enderecos)});
         admin(QStringLiteral("UPDATE TAURA_MAT.FORNECEDOR SET FORMA_ENVIO_COTACAO = '%1' WHERE CODIGO_FORNECEDOR = %2")
                   .arg(forma)
                   .arg(fornecedor));
