@@ -358,6 +358,21 @@ TEST_F(CachedUpdatesTest, AValueSetAsReadOnAChangedRowIsWhatTheRowWasReadAs)
     EXPECT_EQ(table().first(), QStringLiteral("1:Rebite:8"));
 }
 
+// A value set as read on the row being edited shows in what was not typed; what was typed stays.
+TEST_F(CachedUpdatesTest, AValueSetAsReadOnTheRowInEditShowsWhereNothingWasTyped)
+{
+    exec("UPDATE ITEM SET VALOR = 7 WHERE NUMERO = 1");
+    q->edit();
+    q->fieldByName("NOME").setAsString("Rebite");
+    q->setReadValue(0, q->fieldByName("VALOR").index(), Variant(7.0));
+    q->setReadValue(0, q->fieldByName("NOME").index(), Variant(QStringLiteral("Parafuso")));
+    EXPECT_DOUBLE_EQ(q->fieldByName("VALOR").asFloat(), 7);
+    EXPECT_EQ(q->fieldByName("NOME").asString(), QStringLiteral("Rebite"));
+    q->post();
+    q->applyUpdates();
+    EXPECT_EQ(table().first(), QStringLiteral("1:Rebite:7"));
+}
+
 TEST_F(CachedUpdatesTest, WithoutCachedUpdatesPostAndDeleteWriteAtOnce)
 {
     q->close();
