@@ -85,14 +85,16 @@ protected:
         });
     }
 
-    QString enviada(const OrderKey& k)
+    // A column of the order as the database holds it (committed), from its table or its view.
+    QString daOrdem(const OrderKey& k, const QString& coluna, const QString& tabela = QStringLiteral("TAURA_MAT.ORDEM_COMPRA"))
     {
-        return committed(QStringLiteral("SELECT ENVIADA FROM TAURA_MAT.ORDEM_COMPRA WHERE ANO_ORDEM_COMPRA = %1 "
-                                        "AND NUMERO_ORDEM_COMPRA = %2")
+        return committed(QStringLiteral("SELECT %1 FROM %2 WHERE ANO_ORDEM_COMPRA = %3 AND NUMERO_ORDEM_COMPRA = %4")
+                             .arg(coluna, tabela)
                              .arg(k.ano)
                              .arg(k.numero))
             .value(0);
     }
+    QString enviada(const OrderKey& k) { return daOrdem(k, QStringLiteral("ENVIADA")); }
     // The key lists of the browser's selection holding this one order, as the browser fills them.
     static void marcaNaLista(const OrderKey& k)
     {

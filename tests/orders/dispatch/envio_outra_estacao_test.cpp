@@ -9,6 +9,7 @@
 #include "orders/model/order_editor_rules.h"
 
 #include <QApplication>
+#include <functional>
 
 namespace erp::test {
 namespace {
@@ -59,24 +60,47 @@ protected:
     }
     void outraEstacaoReabre(const OrderKey& o)
     {
-        const QString daOrdem = QStringLiteral(" WHERE ANO_ORDEM_COMPRA = %1 AND NUMERO_ORDEM_COMPRA = %2").arg(o.ano).arg(o.numero);
-        admin(QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET APROVADO = NULL, USUARIO = NULL, DATA_APROVADO = NULL") + daOrdem);
+        const QString filtro = QStringLiteral(" WHERE ANO_ORDEM_COMPRA = %1 AND NUMERO_ORDEM_COMPRA = %2").arg(o.ano).arg(o.numero);
+        admin(QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET APROVADO = NULL, USUARIO = NULL, DATA_APROVADO = NULL") + filtro);
         admin(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET APROVADO = NULL, DATA_APROVADO = NULL, ENVIADA = 0, WORKFLOW = 0, "
                              "DATA_ENVIO = NULL")
-              + daOrdem);
+              + filtro);
     }
 
     QString situacao(const OrderKey& o)
     {
-        return committed(QStringLiteral("SELECT SITUACAO_COMPRA FROM TAURA_MAT.V_ORDEM_COMPRA_DIRETA WHERE ANO_ORDEM_COMPRA = %1 "
-                                        "AND NUMERO_ORDEM_COMPRA = %2")
-                             .arg(o.ano)
-                             .arg(o.numero))
-            .value(0);
+        return daOrdem(o, QStringLiteral("SITUACAO_COMPRA"), QStringLiteral("TAURA_MAT.V_ORDEM_COMPRA_DIRETA"));
     }
     QString situacaoNaLista(const OrderKey& o)
     {
         return grade().cellValue(linhaDe(o.numero), QStringLiteral("SITUACAO_COMPRA")).toString();
+    }
+    // Ticks the two orders, sends them by e-mail, and presses "Enviar" once more in the same
+    // dialog, after entre; each press answers Yes to the e-mail question, and the second one's
+    // refusal is expected when given.
+    void enviaDuasVezes(const OrderKey& a, const OrderKey& b, const std::function<void()>& entre = {},
+                        const QString& recusa = {})
+    {
+        boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+        boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+        if (!recusa.isEmpty())
+            boxes.expect(MsgResult::Ok, recusa);
+        clicaMarca(a.numero, true);
+        clicaMarca(b.numero, true);
+        foca(a.numero);
+        enviaMarcadas([entre](TF_OrdemCompraDiretaEnviar& enviar) {
+            if (entre)
+                entre();
+            enviar.b_Enviar->click();
+        });
+    }
+    // How many e-mails of the order this workstation queued.
+    QString emailsDestaEstacao(const OrderKey& o)
+    {
+        return committed(QStringLiteral("SELECT COUNT(*) FROM TAURA.NOTIFICACAO WHERE CHAVE = '%1%2' AND USUARIO_CRIACAO <> 'OUTRA'")
+                             .arg(o.ano)
+                             .arg(o.numero))
+            .value(0);
     }
     // The texts of the boxes shown that speak of another workstation.
     QStringList outraEstacaoVista()
@@ -151,20 +175,10 @@ TEST_F(EnvioOutraEstacaoTest, EnviarTwiceInOneDialogSendsAgainWithoutAWordOfAnot
     const OrderKey a = ordemDe(QStringLiteral("E"));
     const OrderKey b = ordemDe(QStringLiteral("W"));
     abre();
-    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
-    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
-    clicaMarca(a.numero, true);
-    clicaMarca(b.numero, true);
-    foca(a.numero);
-    enviaMarcadas([](TF_OrdemCompraDiretaEnviar& enviar) { enviar.b_Enviar->click(); });
+    enviaDuasVezes(a, b);
     EXPECT_EQ(boxes.shown().size(), 2u) << boxes.texts().join(u'\n').toStdString();
-    const QString chaveA = QStringLiteral("%1%2").arg(a.ano).arg(a.numero);
-    const QString chaveB = QStringLiteral("%1%2").arg(b.ano).arg(b.numero);
-    QStringList chaves = notificacoes(QStringLiteral("CHAVE"));
-    chaves.sort();
-    QStringList esperadas{chaveA, chaveA, chaveB, chaveB};
-    esperadas.sort();
-    EXPECT_EQ(chaves, esperadas);
+    EXPECT_EQ(emailsDestaEstacao(a), QStringLiteral("2"));
+    EXPECT_EQ(emailsDestaEstacao(b), QStringLiteral("2"));
     EXPECT_EQ(enviada(a), QStringLiteral("1"));
     EXPECT_EQ(enviada(b), QStringLiteral("1"));
 }
@@ -174,31 +188,17 @@ TEST_F(EnvioOutraEstacaoTest, AnOrderAnotherWorkstationMailedBetweenTwoEnviarIsN
     const OrderKey a = ordemDe(QStringLiteral("E"));
     const OrderKey b = ordemDe(QStringLiteral("E"));
     abre();
-    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
-    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
-    boxes.expect(MsgResult::Ok, QStringLiteral("%1 As ordens de compra abaixo não foram enviadas de novo:\n%2/%3: enviada por e-mail "
-                                               "em outra estação depois que esta janela abriu")
-                                    .arg(kNaoPermitida)
-                                    .arg(b.ano)
-                                    .arg(b.numero));
-    clicaMarca(a.numero, true);
-    clicaMarca(b.numero, true);
-    foca(a.numero);
-    enviaMarcadas([&](TF_OrdemCompraDiretaEnviar& enviar) {
-        outraEstacaoEnviaPorEmail(b);
-        enviar.b_Enviar->click();
-    });
+    enviaDuasVezes(a, b, [&] { outraEstacaoEnviaPorEmail(b); },
+                   QStringLiteral("%1 As ordens de compra abaixo não foram enviadas de novo:\n%2/%3: enviada por e-mail em outra "
+                                  "estação depois que esta janela abriu")
+                       .arg(kNaoPermitida)
+                       .arg(b.ano)
+                       .arg(b.numero));
     ASSERT_EQ(outraEstacaoVista().size(), 1) << boxes.texts().join(u'\n').toStdString();
     EXPECT_TRUE(outraEstacaoVista().front().startsWith(kNaoPermitida));
-    // Each order once by the first press, a again by the second; b by the other workstation.
-    EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM TAURA.NOTIFICACAO WHERE CHAVE = '%1%2' AND USUARIO_CRIACAO <> 'OUTRA'")
-                            .arg(a.ano)
-                            .arg(a.numero)),
-              QStringList{QStringLiteral("2")});
-    EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM TAURA.NOTIFICACAO WHERE CHAVE = '%1%2' AND USUARIO_CRIACAO <> 'OUTRA'")
-                            .arg(b.ano)
-                            .arg(b.numero)),
-              QStringList{QStringLiteral("1")});
+    // Each order by the first press, a again by the second; b once more by the other workstation.
+    EXPECT_EQ(emailsDestaEstacao(a), QStringLiteral("2"));
+    EXPECT_EQ(emailsDestaEstacao(b), QStringLiteral("1"));
 }
 
 }  // namespace
