@@ -78,6 +78,7 @@ bool TF_NotifyXE::notificar(const TNotificacoesList& pListaNotificacoes)
 {
     bool algumGravado = false;
     bool algumaFalha = false;
+    notificacoesGravadas.clear();
     for (const auto& item : pListaNotificacoes) {
         const TNotificacoes& notificacao = *item.object;
         // Outside the guard: without its sequence no notification can be written at all.
@@ -96,6 +97,7 @@ bool TF_NotifyXE::notificar(const TNotificacoesList& pListaNotificacoes)
             continue;  // no row, so none of its attachments
         }
         algumGravado = true;
+        notificacoesGravadas.push_back(idNotificacao);
         for (const TAnexo* anexo : anexos)
             if (!insereAnexo(idNotificacao, *anexo))
                 algumaFalha = true;

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class TF_NotifyXE : public TCF_Single_FormXE {
     Q_OBJECT
@@ -38,6 +39,8 @@ public:
 
     erp::Query qryInsereNotificacao;
     erp::Query qryInsereAnexo;
+    // The ids of the queue rows the last notificar wrote, in list order.
+    std::vector<std::int64_t> notificacoesGravadas;
 
 private:
     // Steps of notificar for one notification; each gives false after showing its failure.

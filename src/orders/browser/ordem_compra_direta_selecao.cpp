@@ -33,6 +33,30 @@ private:
     erp::Query& q_;
 };
 
+// The list's row of an order this workstation has just marked as sent (when the list read it)
+// takes the marks as they were written, as if read so: the closing, which compares the row as
+// read with the database, then finds this workstation's own marks there, and refuses only what
+// another workstation changed. An approved order now awaits its receipt.
+void mostraEnvio(erp::Query& lista, QWidget& grade, double ano, double numero)
+{
+    if (!lista.active())
+        return;
+    const int colunaAno = lista.fieldByName(kAno).index();
+    const int colunaNumero = lista.fieldByName(kNumero).index();
+    for (int linha = 0; linha < lista.recordCount(); ++linha) {
+        if (lista.rowValue(linha, colunaAno).toDouble() != ano || lista.rowValue(linha, colunaNumero).toDouble() != numero)
+            continue;
+        const int situacao = lista.fieldByName(QStringLiteral("SITUACAO_COMPRA")).index();
+        if (lista.rowValue(linha, situacao).toString() == orders::kAprovado)
+            lista.setReadValue(linha, situacao, erp::Variant(orders::kAguardandoRecebimento));
+        lista.setReadValue(linha, lista.fieldByName(QStringLiteral("ENVIADA")).index(), erp::Variant(std::int32_t{1}));
+        lista.setReadValue(linha, lista.fieldByName(QStringLiteral("DATA_ENVIO")).index(),
+                           erp::Variant(DataHoraServidor().datePart()));
+        grade.update();  // the grid reads its cells from the list when it paints
+        return;
+    }
+}
+
 }  // namespace
 
 orders::SelecaoOrdem TF_OrdemCompraDireta::fatosLinhaAtual(bool lerItens)
@@ -201,18 +225,8 @@ void TF_OrdemCompraDireta::btnEnviarOrdemCompraClick(QObject*)
     RegistraSelecionadas();
     // One dialog per sending, released when it closes.
     TF_OrdemCompraDiretaEnviar enviar(this);
-    // A marked order shows as awaiting receipt in the row that was focused on the click; the
-    // situation lives in the list only.
-    enviar.AtualizaNavegador = [this] {
-        erp::Query& lista = *MainTable;
-        if (!lista.active() || lista.isEmpty())
-            return;
-        erp::Field& situacao = lista.fieldByName(QStringLiteral("SITUACAO_COMPRA"));
-        if (situacao.asString() != QLatin1String("Aprovado"))
-            return;
-        lista.edit();
-        situacao.setAsString(QStringLiteral("Aguardando Recebimento"));
-        lista.post();
+    enviar.AtualizaNavegador = [this](double numero, double ano) {
+        mostraEnvio(*MainTable, *cxGridPrincipal->viewport(), ano, numero);
     };
     enviar.Q_FornecedorGrid->close();
     enviar.Q_FornecedorGrid->open();

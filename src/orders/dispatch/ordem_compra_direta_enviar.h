@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 
 class QAction;
 class QComboBox;
@@ -57,9 +58,9 @@ public:
     // The purchase order document, owned by the dialog.
     orders::OrdemCompraDocumento* ppReport1 = nullptr;
 
-    // The browser's part of marking an order as sent (its focused row's situation); set by the
-    // browser.
-    std::function<void()> AtualizaNavegador;
+    // The browser's part of marking an order as sent: its row of that order shows the marks this
+    // workstation wrote. Set by the browser.
+    std::function<void(double Numero, double Ano)> AtualizaNavegador;
 
     void FormShow();
     void Q_FornecedorGridAfterOpen();
@@ -82,10 +83,13 @@ private:
     void montaJanela();
     // Locks the current order of Q_Fornecedor in a transaction that the queueing of its e-mail
     // commits, and tells whether another workstation queued one (its notification key, as the
-    // queue holds it) since the orders were read.
+    // queue holds it) since the orders were read, or since this dialog's own e-mail of it.
     bool enviadaPorOutraEstacao(const QString& chave);
     // The newest queued notification when the orders were read.
     double ultimaNotificacao_ = 0;
+    // The last notification this dialog queued for an order, by the order's notification key:
+    // what the queue holds of the order up to it is this workstation's own.
+    std::map<QString, double> notificacoesProprias_;
     // Every row of Q_Fornecedor of the grid's current supplier takes the value.
     void propagaFornecedor(const QString& campo, const erp::Variant& valor);
     // What one "Enviar" did, for the message at its end.
@@ -94,6 +98,9 @@ private:
         QStringList enviadas;
         // "YEAR/NUMBER: reason" of each order that stayed unsent.
         QStringList naoEnviadas;
+        // "YEAR/NUMBER: reason" of each order another workstation e-mailed meanwhile: not sent
+        // again.
+        QStringList outraEstacao;
         // The buyer cancelled: the orders not reached are in naoEnviadas, untouched.
         bool cancelado = false;
     };

@@ -46,6 +46,7 @@ void reabre(erp::Query& q, const std::vector<std::pair<const char*, erp::Variant
 }
 
 const QString kSemItemAprovado = QStringLiteral("nenhum item aprovado");
+const QString kSemEmail = QStringLiteral("fornecedor sem e-mail cadastrado");
 const QString kEnviadaEmOutraEstacao = QStringLiteral("enviada por e-mail em outra estação depois que esta janela abriu");
 const QString kCancelada = QStringLiteral("envio cancelado pelo usuário");
 
@@ -114,6 +115,11 @@ void TF_OrdemCompraDiretaEnviar::b_EnviarClick()
     } else {
         imprime(impressas, envio);
     }
+    // What another workstation did meanwhile is told apart from what this sending left undone.
+    if (!envio.outraEstacao.isEmpty())
+        erp::messageDlg(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! As ordens de compra abaixo não foram enviadas de novo:\n")
+                            + envio.outraEstacao.join(u'\n'),
+                        erp::MsgKind::Error, erp::MsgButtons::Ok);
     // The buyer learns in one message which orders the supplier did not get, and why; after a
     // cancel, also which ones he did get.
     if (envio.naoEnviadas.isEmpty())
@@ -180,6 +186,8 @@ void TF_OrdemCompraDiretaEnviar::enviaEmails(qint64 emails, Envio& envio)
         if (motivo.isEmpty()) {
             AtualizarOrdemCompra(num, ano);
             envio.enviadas << nome({ano, num}) + QStringLiteral(" (e-mail)");
+        } else if (motivo == kEnviadaEmOutraEstacao) {
+            envio.outraEstacao << naoEnviada({ano, num}, motivo);
         } else {
             envio.naoEnviadas << naoEnviada({ano, num}, motivo);
         }
@@ -222,6 +230,9 @@ QString TF_OrdemCompraDiretaEnviar::NotificarFornecedor(TEntidade& entidade, con
     notificacao.tabela = QStringLiteral("TAURA_MAT.ORDEM_COMPRA");
     notificacao.remetente = remetente;
     notificacao.destinatario = EmailsEntidade(entidade.idEntidade);
+    // Queued without a recipient, the e-mail would go nowhere and the order would count as sent.
+    if (notificacao.destinatario.toString().isEmpty())
+        return kSemEmail;
     notificacao.assunto = d.fieldByName(QStringLiteral("ASSUNTO")).value();
     notificacao.mensagem = d.fieldByName(QStringLiteral("MENSAGEM")).value();
     notificacao.nome = d.fieldByName(QStringLiteral("RAZAO_SOCIAL")).value();
@@ -258,6 +269,10 @@ QString TF_OrdemCompraDiretaEnviar::NotificarFornecedor(TEntidade& entidade, con
     TNotificacoesList lista;
     lista.add(notificacao.chave.toString(), &notificacao);
     const bool enfileirada = escritor.notificar(lista);
+    // Queued under the lock, after the check: every e-mail of the order the queue holds up to
+    // this one is this dialog's own or was seen before it.
+    for (const std::int64_t id : escritor.notificacoesGravadas)
+        notificacoesProprias_[notificacao.chave.toString()] = double(id);
     // The queue row's block committed; what followed it (the attachments) is stored as well.
     reserva.commit();
     if (!enfileirada) {
@@ -277,7 +292,9 @@ bool TF_OrdemCompraDiretaEnviar::enviadaPorOutraEstacao(const QString& chave)
                      {"NUMERO_ORDEM_COMPRA", f.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).value()}});
     erp::Query desde(f.connection());
     desde.setSql(orders::envio::sqlEmailsDesde());
-    reabre(desde, {{"DESDE", erp::Variant(ultimaNotificacao_)}, {"CHAVE", erp::Variant(chave)}});
+    const auto propria = notificacoesProprias_.find(chave);
+    const double visto = propria == notificacoesProprias_.end() ? ultimaNotificacao_ : std::max(ultimaNotificacao_, propria->second);
+    reabre(desde, {{"DESDE", erp::Variant(visto)}, {"CHAVE", erp::Variant(chave)}});
     return desde.field(0).asInteger() > 0;
 }
 
@@ -285,8 +302,12 @@ QString TF_OrdemCompraDiretaEnviar::EmailsEntidade(const erp::Variant& idEntidad
 {
     reabre(*qryEntidade, {{"id_entidade", idEntidade}});
     QStringList emails;
-    for (qryEntidade->first(); !qryEntidade->eof(); qryEntidade->next())
-        emails << qryEntidade->field(0).asString();
+    for (qryEntidade->first(); !qryEntidade->eof(); qryEntidade->next()) {
+        // A blank address is no address.
+        const QString email = qryEntidade->field(0).asString();
+        if (!email.trimmed().isEmpty())
+            emails << email;
+    }
     return emails.join(u';');
 }
 
@@ -294,7 +315,7 @@ void TF_OrdemCompraDiretaEnviar::AtualizarOrdemCompra(double Numero, double Ano)
 {
     orders::marcaOrdemEnviada(Numero, Ano);
     if (AtualizaNavegador)
-        AtualizaNavegador();
+        AtualizaNavegador(Numero, Ano);
 }
 
 void TF_OrdemCompraDiretaEnviar::imprime(const std::vector<orders::OrdemDocumento>& ordens, Envio& envio)

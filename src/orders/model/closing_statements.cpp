@@ -47,8 +47,8 @@ QStringList sqlSituacaoGravada()
 
 QString msgSituacaoAlterada(double ano, double numero)
 {
-    return QStringLiteral("A Ordem de Compra %1/%2 foi fechada ou reaberta em outra estação depois de aberta nesta "
-                          "janela; nada foi gravado. Feche a janela e abra a ordem de novo.")
+    return QStringLiteral("OPERAÇÃO NÃO PERMITIDA! A Ordem de Compra %1/%2 foi fechada ou reaberta em outra estação "
+                          "depois de aberta nesta janela; nada foi gravado. Feche a janela e abra a ordem de novo.")
         .arg(qint64(ano))
         .arg(qint64(numero));
 }

@@ -280,7 +280,19 @@ bool Query::readBefore(int storedRows) const
 void Query::setReadValue(int row, int field, const Variant& value)
 {
     requireActive();
-    store_.setValue(order_.at(row), field, value);
+    const int stored = order_.at(row);
+    // A row with a pending change keeps its own value for a field that change gave one; what it
+    // compares with when written is the value as read, which is this one now.
+    if (auto it = changes_.find(stored); it != changes_.end() && it->second.originalRow >= 0) {
+        const int original = it->second.originalRow;
+        const bool changed = it->second.touched.at(field) && store_.value(stored, field) != originals_.value(original, field);
+        originals_.setValue(original, field, value);
+        if (changed)
+            return;
+    }
+    store_.setValue(stored, field, value);
+    if (stored == currentRow() && state_ == DataSetState::Edit && !bufferModified_[field])
+        buffer_[field] = value;
 }
 
 int Query::fetchMore(int count)

@@ -153,7 +153,7 @@ public:
     // insert the current row gives the edit buffer.
     Variant rowValue(int row, int field) const;
     // Changes a value of a row (0-based position) as if it had been read so: no pending change,
-    // no event. For a column the window derives and never writes back.
+    // no event. For a column the window derives, or one written apart that the row should show.
     void setReadValue(int row, int field, const Variant& value);
     // Runs after rows were read, the first at this position, also at open (before afterOpen).
     std::function<void(Query&, int first, int count)> onRowsRead;

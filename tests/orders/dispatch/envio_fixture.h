@@ -15,6 +15,8 @@
 
 #include <QToolButton>
 #include <functional>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace erp::test {
@@ -32,7 +34,13 @@ protected:
     // An approved order of a supplier sent in that form ("F" printed, "E" e-mail, "W" web).
     OrderKey ordemDe(const QString& forma, erpdb::testing::OrderRow row = {})
     {
-        const int fornecedor = fx.supplier({.emailsCompra = {QStringLiteral("vendas%1@fornecedor.com.br").arg(++fornecedores)}});
+        return ordemDe(forma, {QStringLiteral("vendas%1@fornecedor.com.br").arg(fornecedores + 1)}, std::move(row));
+    }
+    // The same, the supplier's entity with these purchase ("CP") addresses.
+    OrderKey ordemDe(const QString& forma, std::vector<QString> enderecos, erpdb::testing::OrderRow row = {})
+    {
+        ++fornecedores;
+        const int fornecedor = fx.supplier({.emailsCompra = std::move(enderecos)});
         admin(QStringLiteral("UPDATE TAURA_MAT.FORNECEDOR SET FORMA_ENVIO_COTACAO = '%1' WHERE CODIGO_FORNECEDOR = %2")
                   .arg(forma)
                   .arg(fornecedor));
@@ -77,14 +85,16 @@ protected:
         });
     }
 
-    QString enviada(const OrderKey& k)
+    // A column of the order as the database holds it (committed), from its table or its view.
+    QString daOrdem(const OrderKey& k, const QString& coluna, const QString& tabela = QStringLiteral("TAURA_MAT.ORDEM_COMPRA"))
     {
-        return committed(QStringLiteral("SELECT ENVIADA FROM TAURA_MAT.ORDEM_COMPRA WHERE ANO_ORDEM_COMPRA = %1 "
-                                        "AND NUMERO_ORDEM_COMPRA = %2")
+        return committed(QStringLiteral("SELECT %1 FROM %2 WHERE ANO_ORDEM_COMPRA = %3 AND NUMERO_ORDEM_COMPRA = %4")
+                             .arg(coluna, tabela)
                              .arg(k.ano)
                              .arg(k.numero))
             .value(0);
     }
+    QString enviada(const OrderKey& k) { return daOrdem(k, QStringLiteral("ENVIADA")); }
     // The key lists of the browser's selection holding this one order, as the browser fills them.
     static void marcaNaLista(const OrderKey& k)
     {

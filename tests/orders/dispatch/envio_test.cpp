@@ -196,19 +196,60 @@ TEST_F(EnvioTest, TheSuppliersNameArrivesAsWrittenAndStartsNoHeader)
               QStringList{QStringLiteral("<p>Prezado A &amp; B &lt;Ltda&gt;\r\nBcc: x@y.z</p>")});
 }
 
-TEST_F(EnvioTest, WithoutPurchaseAddressOrEmployeeTheMailStillGoesWithEmptyTexts)
+TEST_F(EnvioTest, WithoutEmployeeTheMailStillGoesWithEmptyTexts)
 {
     admin(QStringLiteral("UPDATE TAURA.AUTO_TEXTO SET MENSAGEM = '[<NOME_COMPRADOR>][<FONE_EMPRESA>][<RAZAO_SOCIAL_FORNECEDOR>]'"));
     const OrderKey emailada = ordemDe(QStringLiteral("E"));
-    admin(QStringLiteral("DELETE FROM TAURA_VEN.ENTIDADE_EMAIL"));  // no "CP" address left
     abre();
     boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
     envia({emailada});
-    EXPECT_EQ(notificacoes(QStringLiteral("NVL(DESTINATARIO, '(vazio)')")), QStringList{QStringLiteral("(vazio)")});
     // The user has no employee record: the company and buyer texts are empty.
     EXPECT_EQ(notificacoes(QStringLiteral("MENSAGEM")), QStringList{QStringLiteral("[][][FORNECEDOR TESTE %1]").arg(fornecedores)});
     EXPECT_EQ(enviada(emailada), QStringLiteral("1"));
 }
+
+// A supplier sent by e-mail whose entity has no purchase address to send to.
+struct SemEmailCase {
+    const char* name;
+    const char* forma;
+    std::vector<QString> enderecos;  // the entity's "CP" addresses
+};
+
+void PrintTo(const SemEmailCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SemEmail : public EnvioTest, public ::testing::WithParamInterface<SemEmailCase> {};
+
+// Regression: the e-mail was queued with an empty recipient and the order marked as sent.
+TEST_P(SemEmail, TheOrderIsNotQueuedNorMarkedAndTheEndWarningSaysWhy)
+{
+    const SemEmailCase& c = GetParam();
+    const OrderKey comEmail = ordemDe(QStringLiteral("E"));
+    const OrderKey semEmail = ordemDe(QString::fromLatin1(c.forma), c.enderecos);
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    boxes.expect(MsgResult::Ok, QStringLiteral("ATENÇÃO: As ordens de compra abaixo não foram enviadas:\n%1/%2: fornecedor sem "
+                                               "e-mail cadastrado")
+                                    .arg(semEmail.ano)
+                                    .arg(semEmail.numero));
+    envia({semEmail, comEmail});
+    EXPECT_EQ(boxes.shown().size(), 2u) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(notificacoes(QStringLiteral("DESTINATARIO")), QStringList{QStringLiteral("vendas1@fornecedor.com.br")});
+    EXPECT_EQ(anexos(QStringLiteral("NOME_ARQUIVO")), QStringList{QStringLiteral("ORDEM_COMPRA.PDF")});
+    EXPECT_EQ(enviada(comEmail), QStringLiteral("1"));
+    EXPECT_EQ(enviada(semEmail), QStringLiteral("0"));
+    EXPECT_EQ(grade().cellValue(linhaDe(semEmail.numero), QStringLiteral("SITUACAO_COMPRA")).toString(), QStringLiteral("Aprovado"));
+    EXPECT_EQ(grade().cellValue(linhaDe(comEmail.numero), QStringLiteral("SITUACAO_COMPRA")).toString(),
+              QStringLiteral("Aguardando Recebimento"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Suppliers, SemEmail,
+                         ::testing::Values(SemEmailCase{"email_without_any_address", "E", {}},
+                                           SemEmailCase{"web_without_any_address", "W", {}},
+                                           SemEmailCase{"email_with_a_blank_address", "E", {QStringLiteral("   ")}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnvioTest, SelectAllTicksAlreadySentOrders)
 {

@@ -334,6 +334,45 @@ TEST_F(CachedUpdatesTest, CommitUpdatesMakesTheWrittenRowsTheRowsAsRead)
     EXPECT_TRUE(recorder.statements().empty());
 }
 
+// Regression: a value set as read on a row with a pending change reached the row but not what
+// the row was read as, so the row's old value and the save's comparison kept the stale one.
+TEST_F(CachedUpdatesTest, AValueSetAsReadOnAChangedRowIsWhatTheRowWasReadAs)
+{
+    q->edit();
+    q->fieldByName("NOME").setAsString("Rebite");
+    q->post();
+    exec("UPDATE ITEM SET VALOR = 7 WHERE NUMERO = 1");
+    const int valor = q->fieldByName("VALOR").index();
+    const int nome = q->fieldByName("NOME").index();
+    q->setReadValue(0, valor, Variant(7.0));
+    // The name the pending change gave stays; what it is compared with is the name read now.
+    q->setReadValue(0, nome, Variant(QStringLiteral("Parafuso")));
+    EXPECT_DOUBLE_EQ(q->fieldByName("VALOR").asFloat(), 7);
+    EXPECT_DOUBLE_EQ(q->fieldByName("VALOR").oldValue().toDouble(), 7);
+    EXPECT_EQ(q->fieldByName("NOME").asString(), QStringLiteral("Rebite"));
+    EXPECT_EQ(q->fieldByName("NOME").oldValue().toString(), QStringLiteral("Parafuso"));
+    q->edit();
+    q->fieldByName("VALOR").setAsFloat(8);
+    q->post();
+    q->applyUpdates();
+    EXPECT_EQ(table().first(), QStringLiteral("1:Rebite:8"));
+}
+
+// A value set as read on the row being edited shows in what was not typed; what was typed stays.
+TEST_F(CachedUpdatesTest, AValueSetAsReadOnTheRowInEditShowsWhereNothingWasTyped)
+{
+    exec("UPDATE ITEM SET VALOR = 7 WHERE NUMERO = 1");
+    q->edit();
+    q->fieldByName("NOME").setAsString("Rebite");
+    q->setReadValue(0, q->fieldByName("VALOR").index(), Variant(7.0));
+    q->setReadValue(0, q->fieldByName("NOME").index(), Variant(QStringLiteral("Parafuso")));
+    EXPECT_DOUBLE_EQ(q->fieldByName("VALOR").asFloat(), 7);
+    EXPECT_EQ(q->fieldByName("NOME").asString(), QStringLiteral("Rebite"));
+    q->post();
+    q->applyUpdates();
+    EXPECT_EQ(table().first(), QStringLiteral("1:Rebite:7"));
+}
+
 TEST_F(CachedUpdatesTest, WithoutCachedUpdatesPostAndDeleteWriteAtOnce)
 {
     q->close();
