@@ -62,21 +62,50 @@ protected:
         distribuicao(ordem.items.at(0), 40);
         return ordem;
     }
-    // Opens the order's item in the item editor as "Altera" does, types the quantity and leaves
-    // the field, then runs script on the editor shown.
-    void alteraQuantidade(std::int64_t numero, const QString& quantidade, const std::function<void(Item&)>& script)
+    // Opens an item of the order in the item editor as "Altera" does (the current one when idItem
+    // is 0) and runs script on the editor shown.
+    void alteraItem(std::int64_t numero, std::int64_t idItem, const std::function<void(Item&)>& script)
     {
         altera(numero, [&](Editor& e) {
+            if (idItem) {
+                ASSERT_TRUE(e.Q_ItemCompra->locate(QStringLiteral("ID_ITEM_COMPRA"), {Variant(double(idItem))}));
+            }
             modals.on(kEditorItem, [&](QDialog& w) {
                 QApplication::setActiveWindow(&w);
-                auto& i = static_cast<Item&>(w);
-                digita(*i.edtQuantidade, quantidade);
-                sai(*i.edtQuantidade);
-                script(i);
+                script(static_cast<Item&>(w));
             });
             e.B_Altera->click();
             EXPECT_EQ(modals.shownCount(kEditorItem), 1);
         });
+    }
+    // Types the quantity into the item editor and leaves the field.
+    static void digitaQuantidade(Item& i, const QString& quantidade)
+    {
+        digita(*i.edtQuantidade, quantidade);
+        sai(*i.edtQuantidade);
+    }
+    // Switches the item to stock: a click on "Estoque", then the group left.
+    static void paraEstoque(Item& i)
+    {
+        ASSERT_TRUE(i.rgAplicacao->isEnabled());
+        i.rgAplicacao->button(0)->setFocus(Qt::TabFocusReason);
+        i.rgAplicacao->button(0)->click();
+        i.edtQuantidade->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(i.gbDistribuicao->isHidden());
+    }
+    // An order whose category lets each item choose its application, with two direct-application
+    // items: 100,00 distributed as 60 + 40, and 50,00 distributed as 50.
+    erpdb::testing::OrderKey ordemComEscolha()
+    {
+        const int escolha = fx.category({.aplicacao = QStringLiteral("A")});
+        const auto ordem = fx.order({.categoria = escolha,
+                                     .items = {{.quantidade = 1, .valorUnitario = 100, .tipoAplicacao = QStringLiteral("A")},
+                                               {.quantidade = 1, .valorUnitario = 50, .tipoAplicacao = QStringLiteral("A")}}});
+        permiteCompraDireta();
+        distribuicao(ordem.items.at(0), 60);
+        distribuicao(ordem.items.at(0), 40);
+        distribuicao(ordem.items.at(1), 50);
+        return ordem;
     }
     // "Sair" on an item of 300,00 whose distribution gives 100,00, answering the discard question;
     // the error expected after it, if any.
@@ -306,7 +335,8 @@ TEST_F(ItemGuardsTest, AnItemThatCannotBeCompletedCanBeLeftDiscardingWhatWasEnte
 {
     const auto ordem = itemDistribuido();
     const std::int64_t idItem = ordem.items.at(0);
-    alteraQuantidade(ordem.numero, QStringLiteral("3"), [&](Item& i) {
+    alteraItem(ordem.numero, 0, [&](Item& i) {
+        digitaQuantidade(i, QStringLiteral("3"));
         // No: the buyer stays with the item.
         saiDescartando(i, MsgResult::No);
         EXPECT_TRUE(i.isVisible());
@@ -387,7 +417,8 @@ TEST_F(ItemGuardsTest, DiscardingAnItemPutsItBackWithTheOrdersTotalOrNotAtAll)
     auto guardado = [&] {
         return QStringList{itemGravado(idItem, "QUANTIDADE"), gravado(ordem.numero, QStringLiteral("VALOR_TOTAL"))};
     };
-    alteraQuantidade(ordem.numero, QStringLiteral("3"), [&](Item& i) {
+    alteraItem(ordem.numero, 0, [&](Item& i) {
+        digitaQuantidade(i, QStringLiteral("3"));
         // A new distribution row stores the item, and the order's total with it, before the row.
         modals.on(QStringLiteral("TF_OrdemCompraDiretaDetalheItemDistribuicao"),
                   [](QDialog& d) { static_cast<TCF_DetailGridXE&>(d).B_Sair->click(); });
@@ -422,17 +453,8 @@ class StockItemSaveTest : public ItemGuardsTest, public ::testing::WithParamInte
 TEST_P(StockItemSaveTest, ItsRowsGoWithTheItemsSaveOrNotAtAll)
 {
     const EstoqueRecusadoCase& c = GetParam();
-    const int escolha = fx.category({.aplicacao = QStringLiteral("A")});
-    const auto ordem = fx.order({.categoria = escolha,
-                                 .valorTotal = 150,
-                                 .items = {{.quantidade = 1, .valorUnitario = 100, .tipoAplicacao = QStringLiteral("A")},
-                                           {.quantidade = 1, .valorUnitario = 50, .tipoAplicacao = QStringLiteral("A")}}});
+    const auto ordem = ordemComEscolha();
     const std::int64_t idItem = ordem.items.at(0);
-    permiteCompraDireta();
-    const std::int64_t outro = ordem.items.at(1);
-    distribuicao(idItem, 60);
-    distribuicao(idItem, 40);
-    distribuicao(outro, 50);
     auto guardado = [&] {
         QStringList valores{itemGravado(idItem, "TIPO_APLICACAO"), itemGravado(idItem, "QUANTIDADE"),
                             gravado(ordem.numero, QStringLiteral("VALOR_TOTAL"))};
@@ -442,40 +464,27 @@ TEST_P(StockItemSaveTest, ItsRowsGoWithTheItemsSaveOrNotAtAll)
     const QStringList antes = guardado();
     ASSERT_EQ(antes, (QStringList{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("150"), QStringLiteral("60"),
                                   QStringLiteral("40")}));
-    altera(ordem.numero, [&](Editor& e) {
-        ASSERT_TRUE(e.Q_ItemCompra->locate(QStringLiteral("ID_ITEM_COMPRA"), {Variant(double(idItem))}));
-        modals.on(kEditorItem, [&](QDialog& w) {
-            QApplication::setActiveWindow(&w);
-            auto& i = static_cast<Item&>(w);
-            ASSERT_TRUE(i.rgAplicacao->isEnabled());
-            i.rgAplicacao->button(0)->setFocus(Qt::TabFocusReason);
-            i.rgAplicacao->button(0)->click();
-            digita(*i.edtQuantidade, QStringLiteral("2"));
-            sai(*i.edtQuantidade);
-            EXPECT_TRUE(i.gbDistribuicao->isHidden());
-
-            recusaAlteracao(QString::fromLatin1(c.tabela), QString::fromLatin1(c.coluna));
-            if (c.pelaPergunta) {
-                boxes.expect(MsgResult::Yes, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
-                boxes.expect(MsgResult::Ok, QStringLiteral("recusa de teste"));
-                w.close();
-            } else {
-                boxes.expect(MsgResult::Ok, QStringLiteral("recusa de teste"));
-                i.B_Grava->click();
-            }
-            EXPECT_TRUE(w.isVisible());
-            EXPECT_EQ(guardado(), antes);
-
-            aceitaAlteracao();
+    alteraItem(ordem.numero, idItem, [&](Item& i) {
+        paraEstoque(i);
+        digitaQuantidade(i, QStringLiteral("2"));
+        recusaAlteracao(QString::fromLatin1(c.tabela), QString::fromLatin1(c.coluna));
+        if (c.pelaPergunta) {
+            boxes.expect(MsgResult::Yes, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+            boxes.expect(MsgResult::Ok, QStringLiteral("recusa de teste"));
+            i.close();
+        } else {
+            boxes.expect(MsgResult::Ok, QStringLiteral("recusa de teste"));
             i.B_Grava->click();
-            EXPECT_FALSE(w.isVisible());
-        });
-        e.B_Altera->click();
-        EXPECT_EQ(modals.shownCount(kEditorItem), 1);
+        }
+        EXPECT_TRUE(i.isVisible());
+        EXPECT_EQ(guardado(), antes);
+
+        aceitaAlteracao();
+        i.B_Grava->click();
+        EXPECT_FALSE(i.isVisible());
     });
     EXPECT_EQ(guardado(), (QStringList{QStringLiteral("E"), QStringLiteral("2"), QStringLiteral("250")}));
-    EXPECT_EQ(rateios(outro),
-              QStringList{QStringLiteral("50")});
+    EXPECT_EQ(rateios(ordem.items.at(1)), QStringList{QStringLiteral("50")});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -484,6 +493,22 @@ INSTANTIATE_TEST_SUITE_P(
                       EstoqueRecusadoCase{"TheOrdersTotalOnGrava", "ORDEM_COMPRA", "VALOR_TOTAL", false},
                       EstoqueRecusadoCase{"TheItemOnTheCloseQuestion", "ITEM_COMPRA", "TIPO_APLICACAO", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Leaving an item switched to stock without saving it deleted its rows all the same: the item
+// stayed a direct-application one without its distribution.
+TEST_F(ItemGuardsTest, AnItemSwitchedToStockAndNotSavedKeepsItsRows)
+{
+    const auto ordem = ordemComEscolha();
+    const std::int64_t idItem = ordem.items.at(0);
+    alteraItem(ordem.numero, idItem, [&](Item& i) {
+        paraEstoque(i);
+        boxes.expect(MsgResult::No, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        i.B_Sair->click();
+        EXPECT_FALSE(i.isVisible());
+    });
+    EXPECT_EQ(itemGravado(idItem, "TIPO_APLICACAO"), QStringLiteral("A"));
+    EXPECT_EQ(rateios(idItem), (QStringList{QStringLiteral("60"), QStringLiteral("40")}));
+}
 
 }  // namespace
 }  // namespace erp::test
