@@ -467,20 +467,24 @@ TEST_P(StockItemSaveTest, ItsRowsGoWithTheItemsSaveOrNotAtAll)
     alteraItem(ordem.numero, idItem, [&](Item& i) {
         paraEstoque(i);
         digitaQuantidade(i, QStringLiteral("2"));
+        // Saves, expecting the refusal when one is given.
+        auto grava = [&](const QString& recusa) {
+            if (c.pelaPergunta)
+                boxes.expect(MsgResult::Yes, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+            if (!recusa.isEmpty())
+                boxes.expect(MsgResult::Ok, recusa);
+            if (c.pelaPergunta)
+                i.close();
+            else
+                i.B_Grava->click();
+        };
         recusaAlteracao(QString::fromLatin1(c.tabela), QString::fromLatin1(c.coluna));
-        if (c.pelaPergunta) {
-            boxes.expect(MsgResult::Yes, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
-            boxes.expect(MsgResult::Ok, QStringLiteral("recusa de teste"));
-            i.close();
-        } else {
-            boxes.expect(MsgResult::Ok, QStringLiteral("recusa de teste"));
-            i.B_Grava->click();
-        }
+        grava(QStringLiteral("recusa de teste"));
         EXPECT_TRUE(i.isVisible());
         EXPECT_EQ(guardado(), antes);
 
         aceitaAlteracao();
-        i.B_Grava->click();
+        grava(QString());
         EXPECT_FALSE(i.isVisible());
     });
     EXPECT_EQ(guardado(), (QStringList{QStringLiteral("E"), QStringLiteral("2"), QStringLiteral("250")}));
