@@ -75,6 +75,36 @@ protected:
     static void sai(QWidget& control) { QTest::keyClick(&control, Qt::Key_Tab); }
 
     Field& campo(const char* nome) { return lista().fieldByName(QString::fromLatin1(nome)); }
+
+    // From now until aceitaAlteracao, the database refuses every update of the TAURA_MAT table
+    // that changes the column: one statement failing in the middle of a save.
+    void recusaAlteracao(const QString& tabela, const QString& coluna)
+    {
+        erpdb::Session& s = fx.admin();
+        if (s.isServer()) {
+            s.runEngineScript(QStringLiteral(
+                "CREATE OR REPLACE FUNCTION \"TAURA_MAT\".\"TESTE_RECUSA\"() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+                "BEGIN RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-20999: recusa de teste'; END\n$$;\n"
+                "CREATE TRIGGER \"TESTE_RECUSA\" BEFORE UPDATE ON \"TAURA_MAT\".\"%1\" FOR EACH ROW "
+                "WHEN (NEW.\"%2\" IS DISTINCT FROM OLD.\"%2\") EXECUTE FUNCTION \"TAURA_MAT\".\"TESTE_RECUSA\"();\n")
+                                  .arg(tabela, coluna));
+        } else {
+            s.runEngineScript(QStringLiteral("CREATE TRIGGER \"TESTE_RECUSA\" BEFORE UPDATE ON \"TAURA_MAT.%1\" "
+                                             "WHEN NEW.\"%2\" IS NOT OLD.\"%2\" "
+                                             "BEGIN SELECT RAISE(ABORT, 'ORA-20999: recusa de teste'); END;\n")
+                                  .arg(tabela, coluna));
+        }
+        recusada_ = tabela;
+    }
+    void aceitaAlteracao()
+    {
+        erpdb::Session& s = fx.admin();
+        s.runEngineScript(s.isServer() ? QStringLiteral("DROP TRIGGER \"TESTE_RECUSA\" ON \"TAURA_MAT\".\"%1\";\n").arg(recusada_)
+                                       : QStringLiteral("DROP TRIGGER \"TESTE_RECUSA\";\n"));
+    }
+
+private:
+    QString recusada_;  // the table whose updates are refused
 };
 
 }  // namespace erp::test

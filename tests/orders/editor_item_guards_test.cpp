@@ -1,6 +1,7 @@
 // The item editor as a buyer meets it: the distribution checked against what is typed, orders
 // that may not change never written by looking at them, traceability over every stored item,
-// the totals panel while an item is entered, and the category's application read one way.
+// the totals panel while an item is entered, the category's application read one way, and an
+// item's discard or stock save stored whole or not at all.
 #include "editor_fixture.h"
 
 #include "orders/details/item_distribuicao.h"
@@ -10,6 +11,8 @@
 #include "platform/widgets/data_radio_group.h"
 
 #include <QGroupBox>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -27,6 +30,13 @@ protected:
                              .arg(idItem))
             .value(0);
     }
+    // The item's stored distribution values, in key order.
+    QStringList rateios(std::int64_t idItem)
+    {
+        return committed(QStringLiteral("SELECT VALOR FROM TAURA_MAT.ITEM_COMPRA_CUSTO WHERE ID_ITEM_COMPRA = %1 "
+                                        "ORDER BY ID_ITEM_COMPRA_CUSTO")
+                             .arg(idItem));
+    }
     void distribuicao(std::int64_t idItem, double valor)
     {
         fx.insert(QStringLiteral("TAURA_MAT.ITEM_COMPRA_CUSTO"),
@@ -42,6 +52,71 @@ protected:
                    {QStringLiteral("CODIGO_GRUPO"), Variant(std::int64_t(1))},
                    {QStringLiteral("USUARIO"), Variant(QStringLiteral("COMPRADOR"))},
                    {QStringLiteral("PERMITE_COMPRA_DIRETA"), Variant(std::int64_t(1))}});
+    }
+    // An order with one direct-application item of 100,00 distributed as 60 + 40, whose material
+    // the buyer may buy directly.
+    erpdb::testing::OrderKey itemDistribuido()
+    {
+        const auto ordem = fx.order({.items = {{.quantidade = 1, .valorUnitario = 100, .tipoAplicacao = QStringLiteral("A")}}});
+        permiteCompraDireta();
+        distribuicao(ordem.items.at(0), 60);
+        distribuicao(ordem.items.at(0), 40);
+        return ordem;
+    }
+    // Opens an item of the order in the item editor as "Altera" does (the current one when idItem
+    // is 0) and runs script on the editor shown.
+    void alteraItem(std::int64_t numero, std::int64_t idItem, const std::function<void(Item&)>& script)
+    {
+        altera(numero, [&](Editor& e) {
+            if (idItem) {
+                ASSERT_TRUE(e.Q_ItemCompra->locate(QStringLiteral("ID_ITEM_COMPRA"), {Variant(double(idItem))}));
+            }
+            modals.on(kEditorItem, [&](QDialog& w) {
+                QApplication::setActiveWindow(&w);
+                script(static_cast<Item&>(w));
+            });
+            e.B_Altera->click();
+            EXPECT_EQ(modals.shownCount(kEditorItem), 1);
+        });
+    }
+    // Types the quantity into the item editor and leaves the field.
+    static void digitaQuantidade(Item& i, const QString& quantidade)
+    {
+        digita(*i.edtQuantidade, quantidade);
+        sai(*i.edtQuantidade);
+    }
+    // Switches the item to stock: a click on "Estoque", then the group left.
+    static void paraEstoque(Item& i)
+    {
+        ASSERT_TRUE(i.rgAplicacao->isEnabled());
+        i.rgAplicacao->button(0)->setFocus(Qt::TabFocusReason);
+        i.rgAplicacao->button(0)->click();
+        i.edtQuantidade->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(i.gbDistribuicao->isHidden());
+    }
+    // An order whose category lets each item choose its application, with two direct-application
+    // items: 100,00 distributed as 60 + 40, and 50,00 distributed as 50.
+    erpdb::testing::OrderKey ordemComEscolha()
+    {
+        const int escolha = fx.category({.aplicacao = QStringLiteral("A")});
+        const auto ordem = fx.order({.categoria = escolha,
+                                     .items = {{.quantidade = 1, .valorUnitario = 100, .tipoAplicacao = QStringLiteral("A")},
+                                               {.quantidade = 1, .valorUnitario = 50, .tipoAplicacao = QStringLiteral("A")}}});
+        permiteCompraDireta();
+        distribuicao(ordem.items.at(0), 60);
+        distribuicao(ordem.items.at(0), 40);
+        distribuicao(ordem.items.at(1), 50);
+        return ordem;
+    }
+    // "Sair" on an item of 300,00 whose distribution gives 100,00, answering the discard question;
+    // the error expected after it, if any.
+    void saiDescartando(Item& i, MsgResult resposta, const QString& erro = QString())
+    {
+        boxes.expect(MsgResult::Ok, QStringLiteral("Valor da distribuição divergente!\nValor do Item: 300,00"));
+        boxes.expect(resposta, QStringLiteral("Deseja descartar as alterações do item"));
+        if (!erro.isEmpty())
+            boxes.expect(MsgResult::Ok, erro);
+        i.B_Sair->click();
     }
     int custos_ = 9000;  // keys of the distribution rows made here
 };
@@ -271,39 +346,185 @@ TEST_F(ItemGuardsTest, AMaterialAlreadyOnTheOrderIsRefusedByName)
 // Leaving now asks whether to discard what was entered; Yes puts the item back as stored.
 TEST_F(ItemGuardsTest, AnItemThatCannotBeCompletedCanBeLeftDiscardingWhatWasEntered)
 {
-    const auto ordem = fx.order({.items = {{.quantidade = 1, .valorUnitario = 100, .tipoAplicacao = QStringLiteral("A")}}});
-    permiteCompraDireta();
+    const auto ordem = itemDistribuido();
     const std::int64_t idItem = ordem.items.at(0);
-    distribuicao(idItem, 60);
-    distribuicao(idItem, 40);
-    const QString divergente = QStringLiteral("Valor da distribuição divergente!\nValor do Item: 300,00");
-    altera(ordem.numero, [&](Editor& e) {
-        modals.on(kEditorItem, [&](QDialog& w) {
-            QApplication::setActiveWindow(&w);
-            auto& i = static_cast<Item&>(w);
-            digita(*i.edtQuantidade, QStringLiteral("3"));
-            sai(*i.edtQuantidade);
-            // No: the buyer stays with the item.
-            boxes.expect(MsgResult::Ok, divergente);
-            boxes.expect(MsgResult::No, QStringLiteral("Deseja descartar as alterações do item"));
-            i.B_Sair->click();
-            EXPECT_TRUE(w.isVisible());
-            // Yes: the window closes without a further question.
-            boxes.expect(MsgResult::Ok, divergente);
-            boxes.expect(MsgResult::Yes, QStringLiteral("Deseja descartar as alterações do item"));
-            i.B_Sair->click();
-            EXPECT_FALSE(w.isVisible());
-        });
-        e.B_Altera->click();
-        EXPECT_EQ(modals.shownCount(kEditorItem), 1);
+    alteraItem(ordem.numero, 0, [&](Item& i) {
+        digitaQuantidade(i, QStringLiteral("3"));
+        // No: the buyer stays with the item.
+        saiDescartando(i, MsgResult::No);
+        EXPECT_TRUE(i.isVisible());
+        // Yes: the window closes without a further question.
+        saiDescartando(i, MsgResult::Yes);
+        EXPECT_FALSE(i.isVisible());
     });
     EXPECT_EQ(boxes.shown().size(), 4u) << boxes.texts().join(u'\n').toStdString();
     EXPECT_EQ(itemGravado(idItem, "QUANTIDADE"), QStringLiteral("1"));
     EXPECT_EQ(itemGravado(idItem, "VALOR_TOTAL"), QStringLiteral("100"));
-    EXPECT_EQ(committed(QStringLiteral("SELECT VALOR FROM TAURA_MAT.ITEM_COMPRA_CUSTO WHERE ID_ITEM_COMPRA = %1 "
-                                       "ORDER BY ID_ITEM_COMPRA_CUSTO")
-                            .arg(idItem)),
+    EXPECT_EQ(rateios(idItem),
               (QStringList{QStringLiteral("60"), QStringLiteral("40")}));
+}
+
+// Leaving a stock item of an order that may not change deleted the item's distribution rows and
+// committed: the commit also took whatever else the session held with it, and an approved
+// order's item could not be left at all (the database refuses the deletion).
+struct SaidaCase {
+    const char* name;
+    erpdb::testing::Situation situacao;
+    bool fechaJanela;  // the window's close box; otherwise "Sair"
+};
+
+class ReadOnlyStockItemTest : public ItemGuardsTest, public ::testing::WithParamInterface<SaidaCase> {};
+
+TEST_P(ReadOnlyStockItemTest, LeavingItWritesNothing)
+{
+    const auto fixa = fx.order({.situation = GetParam().situacao,
+                                .items = {{.quantidade = 1, .valorUnitario = 100, .tipoAplicacao = QStringLiteral("E")}}});
+    const auto outra = fx.order({.items = {{.quantidade = 1}}});
+    const std::int64_t idItem = fixa.items.at(0);
+    distribuicao(idItem, 100);  // left from when it was a direct-application item
+    QStringList escritos;
+    altera(fixa.numero, [&](Editor& e) {
+        ASSERT_FALSE(e.permiteAlteracao);
+        // A change the session holds, not committed.
+        connection().startTransaction();
+        exec(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET OBSERVACAO = 'pendente' WHERE NUMERO_ORDEM_COMPRA = %1")
+                 .arg(outra.numero));
+        recorder.clear();
+        modals.on(kEditorItem, [&](QDialog& w) {
+            auto& i = static_cast<Item&>(w);
+            EXPECT_TRUE(i.gbDistribuicao->isHidden());
+            if (GetParam().fechaJanela)
+                w.close();
+            else
+                i.B_Sair->click();
+        });
+        e.B_Altera->click();
+        EXPECT_EQ(modals.shownCount(kEditorItem), 1);
+        for (const MonitoredStatement& s : recorder.statements()) {
+            const QString palavra = s.sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+            if (palavra != QLatin1String("SELECT") && palavra != QLatin1String("WITH"))
+                escritos << s.sql;
+        }
+        EXPECT_TRUE(connection().inTransaction());
+        connection().rollback();
+    });
+    EXPECT_EQ(escritos, QStringList{});
+    EXPECT_EQ(rateios(idItem),
+              QStringList{QStringLiteral("100")});
+    EXPECT_EQ(gravado(outra.numero, QStringLiteral("OBSERVACAO")), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, ReadOnlyStockItemTest,
+                         ::testing::Values(SaidaCase{"ApprovedSair", erpdb::testing::Situation::Aprovado, false},
+                                           SaidaCase{"ApprovedCloseBox", erpdb::testing::Situation::Aprovado, true},
+                                           SaidaCase{"ReleasedForApprovalSair", erpdb::testing::Situation::LiberadoAprovacao, false},
+                                           SaidaCase{"RejectedCloseBox", erpdb::testing::Situation::Reprovado, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Discarding an item put it back in one transaction and corrected the order's total in a second:
+// a failure between them left the item as it was stored and the total of what was discarded.
+TEST_F(ItemGuardsTest, DiscardingAnItemPutsItBackWithTheOrdersTotalOrNotAtAll)
+{
+    const auto ordem = itemDistribuido();
+    const std::int64_t idItem = ordem.items.at(0);
+    auto guardado = [&] {
+        return QStringList{itemGravado(idItem, "QUANTIDADE"), gravado(ordem.numero, QStringLiteral("VALOR_TOTAL"))};
+    };
+    alteraItem(ordem.numero, 0, [&](Item& i) {
+        digitaQuantidade(i, QStringLiteral("3"));
+        // A new distribution row stores the item, and the order's total with it, before the row.
+        modals.on(QStringLiteral("TF_OrdemCompraDiretaDetalheItemDistribuicao"),
+                  [](QDialog& d) { static_cast<TCF_DetailGridXE&>(d).B_Sair->click(); });
+        i.secaoDistribuicao->B_Adiciona->click();
+        ASSERT_EQ(guardado(), (QStringList{QStringLiteral("3"), QStringLiteral("300")}));
+
+        recusaAlteracao(QStringLiteral("ORDEM_COMPRA"), QStringLiteral("VALOR_TOTAL"));
+        saiDescartando(i, MsgResult::Yes, QStringLiteral("recusa de teste"));
+        EXPECT_TRUE(i.isVisible());
+        EXPECT_EQ(guardado(), (QStringList{QStringLiteral("3"), QStringLiteral("300")}));
+
+        aceitaAlteracao();
+        saiDescartando(i, MsgResult::Yes);
+        EXPECT_FALSE(i.isVisible());
+    });
+    EXPECT_EQ(guardado(), (QStringList{QStringLiteral("1"), QStringLiteral("100")}));
+    EXPECT_EQ(rateios(idItem),
+              (QStringList{QStringLiteral("60"), QStringLiteral("40")}));
+}
+
+// An item switched from direct application to stock lost its distribution rows in a commit of
+// their own before its save: a save refused then left a direct-application item without rows.
+struct EstoqueRecusadoCase {
+    const char* name;
+    const char* tabela;  // the update the database refuses, by the column it changes
+    const char* coluna;
+    bool pelaPergunta;  // saved through the close box's question; otherwise "Grava"
+};
+
+class StockItemSaveTest : public ItemGuardsTest, public ::testing::WithParamInterface<EstoqueRecusadoCase> {};
+
+TEST_P(StockItemSaveTest, ItsRowsGoWithTheItemsSaveOrNotAtAll)
+{
+    const EstoqueRecusadoCase& c = GetParam();
+    const auto ordem = ordemComEscolha();
+    const std::int64_t idItem = ordem.items.at(0);
+    auto guardado = [&] {
+        QStringList valores{itemGravado(idItem, "TIPO_APLICACAO"), itemGravado(idItem, "QUANTIDADE"),
+                            gravado(ordem.numero, QStringLiteral("VALOR_TOTAL"))};
+        valores << rateios(idItem);
+        return valores;
+    };
+    const QStringList antes = guardado();
+    ASSERT_EQ(antes, (QStringList{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("150"), QStringLiteral("60"),
+                                  QStringLiteral("40")}));
+    alteraItem(ordem.numero, idItem, [&](Item& i) {
+        paraEstoque(i);
+        digitaQuantidade(i, QStringLiteral("2"));
+        // Saves, expecting the refusal when one is given.
+        auto grava = [&](const QString& recusa) {
+            if (c.pelaPergunta)
+                boxes.expect(MsgResult::Yes, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+            if (!recusa.isEmpty())
+                boxes.expect(MsgResult::Ok, recusa);
+            if (c.pelaPergunta)
+                i.close();
+            else
+                i.B_Grava->click();
+        };
+        recusaAlteracao(QString::fromLatin1(c.tabela), QString::fromLatin1(c.coluna));
+        grava(QStringLiteral("recusa de teste"));
+        EXPECT_TRUE(i.isVisible());
+        EXPECT_EQ(guardado(), antes);
+
+        aceitaAlteracao();
+        grava(QString());
+        EXPECT_FALSE(i.isVisible());
+    });
+    EXPECT_EQ(guardado(), (QStringList{QStringLiteral("E"), QStringLiteral("2"), QStringLiteral("250")}));
+    EXPECT_EQ(rateios(ordem.items.at(1)), QStringList{QStringLiteral("50")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, StockItemSaveTest,
+    ::testing::Values(EstoqueRecusadoCase{"TheItemOnGrava", "ITEM_COMPRA", "TIPO_APLICACAO", false},
+                      EstoqueRecusadoCase{"TheOrdersTotalOnGrava", "ORDEM_COMPRA", "VALOR_TOTAL", false},
+                      EstoqueRecusadoCase{"TheItemOnTheCloseQuestion", "ITEM_COMPRA", "TIPO_APLICACAO", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Leaving an item switched to stock without saving it deleted its rows all the same: the item
+// stayed a direct-application one without its distribution.
+TEST_F(ItemGuardsTest, AnItemSwitchedToStockAndNotSavedKeepsItsRows)
+{
+    const auto ordem = ordemComEscolha();
+    const std::int64_t idItem = ordem.items.at(0);
+    alteraItem(ordem.numero, idItem, [&](Item& i) {
+        paraEstoque(i);
+        boxes.expect(MsgResult::No, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        i.B_Sair->click();
+        EXPECT_FALSE(i.isVisible());
+    });
+    EXPECT_EQ(itemGravado(idItem, "TIPO_APLICACAO"), QStringLiteral("A"));
+    EXPECT_EQ(rateios(idItem), (QStringList{QStringLiteral("60"), QStringLiteral("40")}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The item's cost distribution: rows typed in the entry dialog against what remains, rows
 // generated from a distribution table (to the cent), the completeness check that keeps the item
-// window open, the rows of an item that goes back to stock, and the approval-limit refusals.
+// window open and writes nothing, and the approval-limit refusals.
 #include "distribuicao_fixture.h"
 
 #include "platform/data/field.h"
@@ -265,7 +265,9 @@ struct EstoqueCase {
 
 class StockItemTest : public DistribuicaoFixture, public ::testing::WithParamInterface<EstoqueCase> {};
 
-TEST_P(StockItemTest, AnItemSwitchedToStockLosesItsRows)
+// Leaving an item switched to stock deleted its rows and committed, even for an order that may
+// not change; the rows now go with the item's save, in its transaction, and only with it.
+TEST_P(StockItemTest, AnItemSwitchedToStockIsLeftWithoutWriting)
 {
     const auto ciclo = fx.order({.items = {{.quantidade = 1, .valorUnitario = 100, .tipoAplicacao = QStringLiteral("A")},
                                            {.quantidade = 1, .valorUnitario = 50, .tipoAplicacao = QStringLiteral("A")}}});
@@ -283,8 +285,9 @@ TEST_P(StockItemTest, AnItemSwitchedToStockLosesItsRows)
     EXPECT_EQ(secao().F_Distribuicao(), nullptr);
     EXPECT_TRUE(secao().gbDistribuicao->isHidden());
     EXPECT_TRUE(secao().podeFechar());
-    EXPECT_TRUE(valores(ciclo.items[0]).empty());              // committed
-    EXPECT_EQ(valores(ciclo.items[1]), (std::vector<double>{50}));  // other items keep theirs
+    EXPECT_FALSE(connection().inTransaction());
+    EXPECT_EQ(valores(ciclo.items[0]), (std::vector<double>{60, 40}));
+    EXPECT_EQ(valores(ciclo.items[1]), (std::vector<double>{50}));
     EXPECT_TRUE(boxes.shown().empty());
 }
 

@@ -8,7 +8,7 @@
 //
 // The section keeps the item's rows (Q_Distrib), their stored totals (Q_TotalDistrib) and the
 // first stored row (Q_DadosPrimeiroItemIncluido), checks each row before it is stored, and
-// deletes the rows when the item is left as a stock item. It learns about the item through the
+// deletes the rows when the item is saved as a stock item. It learns about the item through the
 // TItemDistribuicaoHost the item editor implements.
 //
 // Embedding in the item editor (which implements TItemDistribuicaoHost):
@@ -19,6 +19,7 @@
 //   AjustaTipoAplicacao: secao->AjustaTipoAplicacao(<second item of rgAplicacao>), then the height.
 //   ConfiguraEdicao:     secao->ConfiguraEdicao(permiteAlteracao).
 //   B_GravaClick, B_NovoClick: go on only when secao->ValidaDistribuicao() is true.
+//   the item's save:     secao->excluiDistribuicao() for a stock item, in the save's transaction.
 //   FormCloseQuery:      closing allowed when secao->podeFechar().
 
 #include <QObject>
@@ -81,9 +82,12 @@ public:
     // enabled, when the order may be changed.
     void ConfiguraEdicao(bool permiteAlteracao);
     // True when the item may be saved, renewed or closed: the stored rows of a direct-application
-    // item add up to its current total (or the order may not change). A stock item loses its
-    // rows here. Shows its own message when it returns false.
+    // item add up to its current total; always for a stock item and for an order that may not
+    // change. Writes nothing. Shows its own message when it returns false.
     bool ValidaDistribuicao();
+    // Deletes the item's stored rows, in the transaction the caller holds: a stock item loses
+    // them in the same transaction as its save.
+    void excluiDistribuicao();
     // What the editor's close query asks: vNaoValidarDistribuicao or ValidaDistribuicao.
     bool podeFechar();
 

@@ -83,18 +83,11 @@ void TItemDistribuicao::btnGerarDistribuicaoClick(QObject*)
 
 bool TItemDistribuicao::ValidaDistribuicao()
 {
-    if (!host_.aplicacaoDireta()) {
-        // A stock item has no distribution: whatever was stored for it goes.
-        erp::Connection& conexao = erp::mainConnection();
-        erp::Query exclui(&conexao);
-        exclui.setSql(sqlExcluiDistribuicao());
-        exclui.paramByName(QStringLiteral("ID_ITEM_COMPRA")).setAsFloat(idItem());
-        exclui.execute();
-        if (conexao.inTransaction())
-            conexao.commit();
-        return true;
-    }
+    // An order that may not be changed is only looked at: nothing to check, nothing written.
     if (!host_.permiteAlteracao())
+        return true;
+    // A stock item has no distribution; its rows go with the item's save (excluiDistribuicao).
+    if (!host_.aplicacaoDireta())
         return true;
 
     erp::Query soma(&erp::mainConnection());
@@ -107,6 +100,14 @@ bool TItemDistribuicao::ValidaDistribuicao()
     erp::messageDlg(mensagemDivergencia(valorTotal, soma.fieldByName(QStringLiteral("VALOR_FORMATADO")).asString()),
                     erp::MsgKind::Error, erp::MsgButtons::Ok);
     return false;
+}
+
+void TItemDistribuicao::excluiDistribuicao()
+{
+    erp::Query exclui(&erp::mainConnection());
+    exclui.setSql(sqlExcluiDistribuicao());
+    exclui.paramByName(QStringLiteral("ID_ITEM_COMPRA")).setAsFloat(idItem());
+    exclui.execute();
 }
 
 bool TItemDistribuicao::podeFechar()

@@ -76,7 +76,7 @@ public:
     // Closing is allowed after a refusal, or when the distribution is complete; otherwise the
     // buyer is asked whether to discard what was entered for the item, and leaves on Yes.
     bool FormCloseQuery();
-    // The distribution completeness check (a stock item loses its rows here).
+    // The distribution completeness check; it writes nothing.
     bool ValidaDistribuicao();
 
     // What the distribution section reads of this editor.
@@ -88,7 +88,8 @@ public:
     void gravaItem(const std::function<void()>& junto = {}) override;
 
 protected:
-    // The order's total is stored with the item, in the item's transaction.
+    // The order's total is stored with the item, in the item's transaction; a stock item's
+    // distribution rows go in it too.
     void gravaNaMesmaTransacao() override;
     void transacaoEncerrada(bool gravado) override;
 

@@ -14,6 +14,7 @@
 #include "orders/model/item_totals.h"
 #include "platform/core/errors.h"
 #include "platform/data/query.h"
+#include "platform/data/transaction.h"
 #include "platform/widgets/data_edit.h"
 #include "platform/widgets/data_lookup_combo_box.h"
 #include "platform/widgets/data_radio_group.h"
@@ -184,7 +185,18 @@ bool TF_OrdemCompraDiretaDetalheItem::FormCloseQuery()
 
 void TF_OrdemCompraDiretaDetalheItem::descartaItem()
 {
-    orders::restauraItemGuardado(erp::mainConnection(), guardado_);
+    // The item as stored and the order's total it gives go back together, or neither does.
+    erp::Connection& conexao = erp::mainConnection();
+    try {
+        erp::Transaction unidade(conexao);
+        orders::restauraItemGuardado(conexao, guardado_);
+        ordemEditor_->gravaTotalNaTransacao();
+        unidade.commit();
+    } catch (...) {
+        ordemEditor_->totalNaTransacaoEncerrado(false);
+        throw;
+    }
+    ordemEditor_->totalNaTransacaoEncerrado(true);
     Cancela();
     secaoDistribuicao->Q_Distrib->cancelUpdates();
 }
@@ -206,6 +218,10 @@ int TF_OrdemCompraDiretaDetalheItem::empresaSelecionada() const
 
 void TF_OrdemCompraDiretaDetalheItem::gravaNaMesmaTransacao()
 {
+    // A stock item saved from the window keeps no distribution. A deletion (the window is not
+    // shown then) has moved the row away: it is not the item whose rows these would be.
+    if (isVisible() && permiteAlteracao() && !aplicacaoDireta())
+        secaoDistribuicao->excluiDistribuicao();
     ordemEditor_->gravaTotalNaTransacao();
     if (junto_)
         junto_();

@@ -243,8 +243,8 @@ public:
     erp::Query& ordem() const;
     // The browser that owns this editor (its company box is the selected company).
     TF_OrdemCompraDireta* browser() const { return browser_; }
-    // Inside an item's save or deletion: the order's total that its items now give is written
-    // in that same transaction, so that no moment stores one without the other.
+    // Inside an item's save, deletion or discard: the order's total that its items now give is
+    // written in that same transaction, so that no moment stores one without the other.
     void gravaTotalNaTransacao();
     // After that transaction: the order row's change confirmed, or kept for its next save.
     void totalNaTransacaoEncerrado(bool gravado);

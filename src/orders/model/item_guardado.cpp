@@ -5,7 +5,6 @@
 #include "platform/data/param.h"
 #include "platform/data/query.h"
 #include "platform/data/sql_generator.h"
-#include "platform/data/transaction.h"
 
 namespace orders {
 
@@ -69,7 +68,6 @@ ItemGuardado leItemGuardado(erp::Connection& conexao, std::int64_t idItem)
 
 void restauraItemGuardado(erp::Connection& conexao, const ItemGuardado& guardado)
 {
-    erp::Transaction unidade(conexao);
     using erp::StatementKind;
     executa(conexao, erp::sqlStatement(StatementKind::Delete, kDistribuicao, {}, chave(guardado.idItem)));
     if (guardado.gravado)
@@ -79,7 +77,6 @@ void restauraItemGuardado(erp::Connection& conexao, const ItemGuardado& guardado
         executa(conexao, erp::sqlStatement(StatementKind::Delete, kItem, {}, chave(guardado.idItem)));
     for (const ItemGuardado::Linha& linha : guardado.distribuicao)
         executa(conexao, erp::sqlStatement(StatementKind::Insert, kDistribuicao, colunas(linha, false), {}));
-    unidade.commit();
 }
 
 }  // namespace orders

@@ -28,8 +28,8 @@ struct ItemGuardado {
 
 // Reads the stored item ID_ITEM_COMPRA and its distribution rows.
 ItemGuardado leItemGuardado(erp::Connection& conexao, std::int64_t idItem);
-// Puts the item and its distribution rows back as they were read, in one transaction that is
-// committed; nothing is changed when any statement fails.
+// Puts the item and its distribution rows back as they were read. The statements run in the
+// caller's transaction, which decides with what else they are committed.
 void restauraItemGuardado(erp::Connection& conexao, const ItemGuardado& guardado);
 
 }  // namespace orders
