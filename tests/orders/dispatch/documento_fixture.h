@@ -40,8 +40,9 @@ protected:
         admin(QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET PERCENTUAL_IPI = ROUND(VALOR_IPI * 100 / VALOR_TOTAL, 2) "
                              "WHERE ID_ITEM_COMPRA = %1")
                   .arg(key.items.front()));
-        atualiza(key, QStringLiteral("FRETE = 30, TIPO_DESCONTO = 'V', DESCONTO = 20, VALOR_DESCONTOS = 20, "
-                                     "ACRESCIMOS = 0, VALOR_ACRESCIMOS = 0, VALOR_TOTAL = VALOR_TOTAL + 30 - 20"));
+        // The discount and addition amounts are the database's, as for any order a client writes.
+        atualiza(key, QStringLiteral("FRETE = 30, TIPO_DESCONTO = 'V', DESCONTO = 20, ACRESCIMOS = 0, "
+                                     "VALOR_TOTAL = VALOR_TOTAL + 30 - 20"));
         return key;
     }
 
