@@ -327,8 +327,9 @@ Band rodape(double largura, const erp::Query& r, const Rodape& rp, erp::Query& f
     double yt = topo + kPad;
     auto total = [&](const QString& rotulo, const QString& valor, bool negrito) {
         const FontSpec fonte = negrito ? b10 : n10;
-        b.text(xt, yt, 30, rotulo, fonte, HAlign::Right, Fit::Shrink);
-        yt += b.text(xt + 31, yt, wt - 31, valor, fonte, HAlign::Right, Fit::Shrink);
+        // A longer label takes two lines, its figure on the last.
+        const double acima = b.text(xt, yt, 30, rotulo, fonte, HAlign::Right, Fit::Wrap) - erp::report::lineHeightMm(fonte);
+        yt += acima + b.text(xt + 31, yt + acima, wt - 31, valor, fonte, HAlign::Right, Fit::Shrink);
     };
     const TotaisDocumento totais = TotaisDocumento::daLinha(r);
     auto valor = [](double v) { return erp::formatFloat(kValor, v); };

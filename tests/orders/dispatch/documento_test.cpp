@@ -71,20 +71,20 @@ INSTANTIATE_TEST_SUITE_P(
              [](DocumentoCasoTest& t, const auto& k) { t.atualiza(k, QStringLiteral("VALOR_ACRESCIMOS = NULL")); },
              {"Acréscimos: 0,00", "Total: 1.060,00", "Sub Total: 1.000,00"}, {}},
         // An amount discount prints the amount typed in; what the payment condition's discount
-        // took off from what remained ((1.050,00 - 20,00) x 10 %) has its line, and the block
-        // adds up to the order's total.
+        // took off from what remained ((1.050,00 - 20,00) x 10 %) has its line (the label on two),
+        // and the block adds up to the order's total.
         Caso{"AmountDiscountPrintsTheAmountTypedIn",
              [](DocumentoCasoTest& t, const auto& k) {
                  t.atualiza(k, QStringLiteral("TIPO_DESCONTO = 'V', DESCONTO = 20, DESCONTO2 = 10, VALOR_TOTAL = 957"));
              },
-             {"Descontos: 20,00", "Desconto Prazo Pagamento: 103,00", "Total: 957,00"}, {"Descontos: 123,00"}},
+             {"Descontos: 20,00", "Desconto Prazo\nPagamento: 103,00", "Total: 957,00"}, {"Descontos: 123,00"}},
         // Regression: the discount printed 0,00, read from an amount nothing kept.
         Caso{"DiscountAsPercentagePrintsItsValue",
              [](DocumentoCasoTest& t, const auto& k) {
                  t.atualiza(k, QStringLiteral("TIPO_DESCONTO = 'P', DESCONTO = 20, VALOR_TOTAL = 870"));
              },
-             {"Descontos: 210,00", "Total: 870,00"}, {"Descontos: 20,00", "Desconto Prazo Pagamento:"}},
-        Caso{"AmountDiscountAloneHasNoConditionLine", nada, {"Descontos: 20,00"}, {"Desconto Prazo Pagamento:"}},
+             {"Descontos: 210,00", "Total: 870,00"}, {"Descontos: 20,00", "Desconto Prazo"}},
+        Caso{"AmountDiscountAloneHasNoConditionLine", nada, {"Descontos: 20,00"}, {"Desconto Prazo"}},
         Caso{"DeliveryTermCountsFromTheEmission",
              [](DocumentoCasoTest& t, const auto&) {
                  // Whatever the current date: the server's clock a week later changes nothing.
