@@ -59,15 +59,17 @@ public:
         const qsizetype dot = name.indexOf(QLatin1Char('.'));
         return QStringLiteral("\"%1\".\"%2\"(%3)").arg(name.left(dot), name.mid(dot + 1), arguments);
     }
-    // The part of the client's information (erpdb_client_info(), "usuario@estacao") before or
-    // after the separator; NULL when it has none.
+    // The workstation (before the first separator, or the whole text without one) or the user
+    // (after it) of the client's information (erpdb_client_info(), "estacao@usuario"), as long
+    // as the history keeps them; NULL when it has none.
     QString clientPart(bool estacao) const
     {
         const QString info = QStringLiteral("erpdb_client_info()");
         const QString at = (server_ ? QStringLiteral("strpos(%1, '%2')") : QStringLiteral("instr(%1, '%2')"))
                                .arg(info, QString(QLatin1Char(kClientSeparator)));
-        return QStringLiteral("CASE WHEN %1 > 0 THEN substr(%2, %3) END")
-            .arg(at, info, estacao ? at + QStringLiteral(" + 1") : QStringLiteral("1, ") + at + QStringLiteral(" - 1"));
+        const QString part = estacao ? QStringLiteral("CASE WHEN %2 > 0 THEN substr(%1, 1, %2 - 1) ELSE %1 END").arg(info, at)
+                                     : QStringLiteral("CASE WHEN %2 > 0 THEN substr(%1, %2 + 1) END").arg(info, at);
+        return QStringLiteral("substr(%1, 1, 60)").arg(part);
     }
     // An expression of the guarded table over the row (NEW or OLD).
     QString over(const char* expression, const char* row) const

@@ -255,7 +255,7 @@ TEST_F(OrderGuardTest, HistoryKeepsWhoChangedWhatFromWhereAndWhen)
     const OrderKey k = pedido(Situation::Pendente, 10);
     EXPECT_EQ(historico(), 0);  // the fixture's order is a starting point, not a change
     // Who and where: what the client said of itself at the logon.
-    const auto sessao = fx.logon(QStringLiteral("COMPRADOR"), true, QStringLiteral("maria@COMPRAS-07"));
+    const auto sessao = fx.logon(QStringLiteral("COMPRADOR"), true, QStringLiteral("COMPRAS-07@maria"));
     Session& s = *sessao;
     s.execute(QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET VALOR_UNITARIO = 12.5, VALOR_TOTAL = 25 WHERE ID_ITEM_COMPRA = %1")
                   .arg(k.items.at(0)));

@@ -8,7 +8,8 @@
 //     the company to its supplier and stays, with its items, installments and distribution.
 // The history records the operating system's user and the workstation a client names of itself
 // at the logon (Session::logon's client information; the server's application_name) as
-// "usuario@estacao": nothing the ERP's database would lack is called for it.
+// "estacao@usuario": nothing the ERP's database would lack is called for it. The workstation
+// comes first, as a host name holds no "@" and a user name may.
 
 #include <QString>
 
@@ -19,7 +20,7 @@ inline constexpr char kClientSeparator = '@';
 // The client information of a module's connection: who runs it and where.
 inline QString clientInformation(const QString& usuario, const QString& estacao)
 {
-    return usuario + QLatin1Char(kClientSeparator) + estacao;
+    return estacao + QLatin1Char(kClientSeparator) + usuario;
 }
 
 inline constexpr const char* kConfereAprovacao = "TAURA_MAT.PKG_ORDEM_COMPRA.CONFERE_APROVACAO";
