@@ -35,6 +35,7 @@ public:
     using DocumentoFixture::atualiza;
     using DocumentoFixture::atualizaItens;
     using DocumentoFixture::committed;
+    using DocumentoFixture::escreveAberta;
     using DocumentoFixture::fx;
     using DocumentoFixture::ordemExemplo;
 
@@ -127,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         Pagina{"PaymentConditionDiscountOfAnAmountDiscount",
                [](DocumentoPaginaTest& t) {
                    const OrderKey k = t.ordemExemplo(OrderRow{.items = {{.quantidade = 1000, .valorUnitario = 98765.43}}});
-                   t.atualiza(k, QStringLiteral("DESCONTO2 = 7.5"));
+                   t.escreveAberta(k, QStringLiteral("DESCONTO2 = 7.5"));
                    return k;
                },
                [](DocumentoPaginaTest& t, const OrderKey& k) {

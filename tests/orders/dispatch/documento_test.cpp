@@ -35,6 +35,7 @@ public:
     using DocumentoFixture::atualiza;
     using DocumentoFixture::atualizaItens;
     using DocumentoFixture::configuracao;
+    using DocumentoFixture::escreveAberta;
     using DocumentoFixture::requisicao;
     using DocumentoFixture::fx;
 };
@@ -75,13 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
         // and the block adds up to the order's total.
         Caso{"AmountDiscountPrintsTheAmountTypedIn",
              [](DocumentoCasoTest& t, const auto& k) {
-                 t.atualiza(k, QStringLiteral("TIPO_DESCONTO = 'V', DESCONTO = 20, DESCONTO2 = 10, VALOR_TOTAL = 957"));
+                 t.escreveAberta(k, QStringLiteral("TIPO_DESCONTO = 'V', DESCONTO = 20, DESCONTO2 = 10, VALOR_TOTAL = 957"));
              },
              {"Descontos: 20,00", "Desconto Prazo\nPagamento: 103,00", "Total: 957,00"}, {"Descontos: 123,00"}},
         // Regression: the discount printed 0,00, read from an amount nothing kept.
         Caso{"DiscountAsPercentagePrintsItsValue",
              [](DocumentoCasoTest& t, const auto& k) {
-                 t.atualiza(k, QStringLiteral("TIPO_DESCONTO = 'P', DESCONTO = 20, VALOR_TOTAL = 870"));
+                 t.escreveAberta(k, QStringLiteral("TIPO_DESCONTO = 'P', DESCONTO = 20, VALOR_TOTAL = 870"));
              },
              {"Descontos: 210,00", "Total: 870,00"}, {"Descontos: 20,00", "Desconto Prazo"}},
         Caso{"AmountDiscountAloneHasNoConditionLine", nada, {"Descontos: 20,00"}, {"Desconto Prazo"}},
@@ -183,15 +184,15 @@ TEST_P(DocumentoTotaisTest, TheBlockAddsUpToTheOrdersTotal)
     const double total = R2(subTotal + caso.frete - desconto + acrescimo + ipi + st);
     // As a client writes an order: its terms and the total it computed; the amounts are the
     // database's.
-    atualiza(key, QStringLiteral("FRETE = %1, TIPO_DESCONTO = '%2', DESCONTO = %3, DESCONTO2 = %4, "
-                                 "TIPO_ACRESCIMO = '%5', ACRESCIMOS = %6, VALOR_TOTAL = %7, IPI = 0")
-                      .arg(caso.frete, 0, 'f', 2)
-                      .arg(caso.descontos.tipoDesconto)
-                      .arg(caso.descontos.desconto, 0, 'f', 4)
-                      .arg(caso.descontos.desconto2, 0, 'f', 4)
-                      .arg(caso.descontos.tipoAcrescimo)
-                      .arg(caso.descontos.acrescimos, 0, 'f', 4)
-                      .arg(total, 0, 'f', 2));
+    escreveAberta(key, QStringLiteral("FRETE = %1, TIPO_DESCONTO = '%2', DESCONTO = %3, DESCONTO2 = %4, "
+                                      "TIPO_ACRESCIMO = '%5', ACRESCIMOS = %6, VALOR_TOTAL = %7, IPI = 0")
+                           .arg(caso.frete, 0, 'f', 2)
+                           .arg(caso.descontos.tipoDesconto)
+                           .arg(caso.descontos.desconto, 0, 'f', 4)
+                           .arg(caso.descontos.desconto2, 0, 'f', 4)
+                           .arg(caso.descontos.tipoAcrescimo)
+                           .arg(caso.descontos.acrescimos, 0, 'f', 4)
+                           .arg(total, 0, 'f', 2));
 
     const QString p = simplified(produz(key).value(0)).replace(u'\n', u' ');
     const bool valor = caso.descontos.tipoDesconto == QLatin1String("V");
