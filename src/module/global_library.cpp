@@ -6,6 +6,7 @@
 #include "local_clock.h"
 #include "platform/core/number_format.h"
 #include "platform/data/query.h"
+#include "platform/erpdb/schema/routines/order_guard.h"
 
 #include <QDir>
 #include <QSysInfo>
@@ -73,6 +74,10 @@ void TGlobal_Library::connect(const erp::ConnectionBlock& block)
     DBXConnection.setParam(QStringLiteral("User_Name"), block.userName);
     DBXConnection.setParam(QStringLiteral("Password"), block.password);
     DBXConnection.setParam(kDefaultCompany, block.defaultCompany);
+    // The orders' history records who changed an order from which workstation: the connection
+    // names them at the logon, so no statement the ERP's database may lack is needed.
+    DBXConnection.setParam(QStringLiteral("ClientInfo"),
+                           erp::erpdb::schema::clientInformation(osUserName(), QSysInfo::machineHostName()));
     DBXConnection.open();
 }
 
@@ -101,12 +106,6 @@ void TGlobal_Library::DBXConnectionAfterConnect(erp::Connection& connection)
     query.setSql(kSetEmpresa);
     query.paramByName(QStringLiteral("empresa"))
         .setAsFloat(erp::tryStrToFloat(connection.param(kDefaultCompany)).value_or(0.0));
-    query.execute();
-
-    // The orders' history records who changed an order from which workstation.
-    query.setSql(QStringLiteral("BEGIN TAURA.PKG_TAURA.SET_ESTACAO(:usuario, :estacao); END;"));
-    query.paramByName(QStringLiteral("usuario")).setAsString(osUserName());
-    query.paramByName(QStringLiteral("estacao")).setAsString(QSysInfo::machineHostName());
     query.execute();
 }
 

@@ -4,6 +4,8 @@
 #include "module_session_fixture.h"
 #include "platform/core/errors.h"
 #include "platform/data/query.h"
+#include "platform/erpdb/schema/order_triggers.h"
+#include "platform/erpdb/session.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,25 +27,58 @@ void addCompanyTo(erpdb::testing::ErpFixture& fx, int codigo)
 
 const QString kSetEmpresa = QStringLiteral("BEGIN TAURA.PKG_TAURA.SET_EMPRESA(:empresa); END;");
 
-TEST_F(ModuleSessionTest, OpeningRunsRoleNationalSettingsCompanyAndWorkstationInOrder)
+// Regression: a fourth statement named the workstation through a routine the ERP's database
+// does not have, so that the open failed there.
+TEST_F(ModuleSessionTest, OpeningRunsRoleNationalSettingsAndCompanyInOrder)
 {
-    const ScopedEnv user("USER", "maria");
     library.connect(block(QStringLiteral("1")));
 
     ASSERT_TRUE(library.DBXConnection.connected());
     EXPECT_EQ(recorder.texts(), (QStringList{QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY ******"),
-                                             QStringLiteral("BEGIN TAURA.SET_NLS_PARAMETERS; END;"), kSetEmpresa,
-                                             QStringLiteral("BEGIN TAURA.PKG_TAURA.SET_ESTACAO(:usuario, :estacao); END;")}));
+                                             QStringLiteral("BEGIN TAURA.SET_NLS_PARAMETERS; END;"), kSetEmpresa}));
     const MonitoredStatement& company = recorder.statements().at(2);
     ASSERT_EQ(company.params.size(), 1u);
     EXPECT_EQ(company.params[0].value.type(), Variant::Type::Double);
     EXPECT_EQ(company.params[0].value, Variant(1.0));
     EXPECT_EQ(EmpresaAtual(), Variant(std::int32_t{1}));
-    // The orders' history names the operating system's user and the workstation.
-    const MonitoredStatement& workstation = recorder.statements().at(3);
-    ASSERT_EQ(workstation.params.size(), 2u);
-    EXPECT_EQ(workstation.params[0].value, Variant(QStringLiteral("maria")));
-    EXPECT_EQ(workstation.params[1].value, Variant(QSysInfo::machineHostName()));
+}
+
+class WorkstationHistoryTest : public ModuleSessionTest {
+protected:
+    // Changes the order's delivery date through the module's connection; the history's rows.
+    QStringList alteraOrdem()
+    {
+        const erpdb::testing::OrderKey k = fx.order({});
+        const ScopedEnv user("USER", "maria");
+        connect();
+        Query q(&library.DBXConnection);
+        q.setSql(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET PREVISAO_ENTREGA = PREVISAO_ENTREGA + 1"
+                                " WHERE ANO_ORDEM_COMPRA = %1 AND NUMERO_ORDEM_COMPRA = %2")
+                     .arg(k.ano)
+                     .arg(k.numero));
+        q.execute();
+        QStringList linhas;
+        for (const auto& row : fx.admin()
+                                   .query(QStringLiteral("SELECT USUARIO_MODULO || '|' || ESTACAO || '|' || CAMPO"
+                                                         " FROM TAURA_MAT.HISTORICO_ORDEM_COMPRA"))
+                                   .rows)
+            linhas << row.at(0).toString();
+        return linhas;
+    }
+};
+
+// The connection names the operating system's user and the workstation at its logon, and the
+// history's triggers read them there.
+TEST_F(WorkstationHistoryTest, TheHistoryNamesTheUserAndTheWorkstationOfTheConnection)
+{
+    EXPECT_EQ(alteraOrdem(), QStringList{QStringLiteral("maria|%1|PREVISAO_ENTREGA").arg(QSysInfo::machineHostName())});
+}
+
+TEST_F(WorkstationHistoryTest, WithoutTheHistorysTriggersTheModuleWorksAsBefore)
+{
+    erpdb::schema::removeOrderTriggers(fx.admin());
+    EXPECT_TRUE(alteraOrdem().isEmpty());
+    EXPECT_TRUE(library.DBXConnection.connected());
 }
 
 TEST_F(ModuleSessionTest, NoSecretReachesTheMonitor)
@@ -84,7 +119,7 @@ TEST_P(DefaultCompanyTest, SetsTheCompanyOfTheParameter)
 {
     addCompanyTo(fx, 2);
     library.connect(block(QString::fromUtf8(GetParam().defaultCompany)));
-    ASSERT_EQ(recorder.statements().size(), 4u);
+    ASSERT_EQ(recorder.statements().size(), 3u);
     EXPECT_EQ(recorder.statements()[2].params.at(0).value, Variant(GetParam().expected));
     EXPECT_EQ(EmpresaAtual(), Variant(static_cast<std::int32_t>(GetParam().expected)));
 }

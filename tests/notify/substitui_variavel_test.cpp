@@ -12,6 +12,7 @@ struct Case {
     std::vector<std::pair<const char*, const char*>> tags;  // variavel, valor, in list order
     const char* texto;
     const char* esperado;
+    notify::Destino destino = notify::Destino::Texto;
 };
 
 class SubstituiVariaveisTest : public ::testing::TestWithParam<Case> {};
@@ -22,7 +23,7 @@ TEST_P(SubstituiVariaveisTest, ReplacesInListOrder)
     TEntidade entidade;
     for (const auto& [variavel, valor] : c.tags)
         entidade.adicionarTag(erp::Variant(variavel), erp::Variant(valor));
-    EXPECT_EQ(notify::substituiVariaveis(entidade.ListaTags.get(), QString::fromUtf8(c.texto)),
+    EXPECT_EQ(notify::substituiVariaveis(entidade.ListaTags.get(), QString::fromUtf8(c.texto), c.destino),
               QString::fromUtf8(c.esperado))
         << c.texto;
 }
@@ -48,6 +49,12 @@ const Case kCases[] = {
      {{"<A>", "fornecedor <B>"}, {"<B>", "Ferragens Sul"}},
      "Para <A>.",
      "Para fornecedor Ferragens Sul."},
+    // Escaped, a value in an HTML body holds no placeholder for a later tag to replace.
+    {"HtmlValueHoldingLaterVariableStaysAsWritten",
+     {{"<A>", "fornecedor <B>"}, {"<B>", "Ferragens Sul"}},
+     "<p>Para <A>.</p>",
+     "<p>Para fornecedor &lt;B&gt;.</p>",
+     notify::Destino::Html},
     {"ValueHoldingEarlierVariableStays",
      {{"<B>", "Ferragens Sul"}, {"<A>", "fornecedor <B>"}},
      "Para <A>.",

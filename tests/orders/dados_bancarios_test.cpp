@@ -195,6 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Stored as NULL it would leave the supplier incomplete: refused as no agency.
         SaveCase{"deposit_agency_zero", Row{}, deposito("237", "0", "5", "98765", "0"),
                  s("Atenção! É obrigatório informar a Agência! Por favor, verifique!!")},
+        // The agency and account edits take digits only: a letter typed there never gets in,
+        // so what is stored is the number typed around it, never NULL.
+        SaveCase{"deposit_letters_typed_in_agency_and_account_stay_out", Row{},
+                 deposito("237", "12a", "5", "9876x", "0"), {}, {s("D"), s("237"), s("12"), s("5"), s("9876"), s("0"), N, N}},
         SaveCase{"boleto_drops_agency_account_and_key",
                  Row{.formaLancamento = s("D"), .banco = 1, .agencia = 1234, .digitoAgencia = s("5"), .conta = 98765,
                      .digitoConta = s("0")},

@@ -333,6 +333,45 @@ const TotaisCase kTotais[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, OrderTotalsWindowTest, ::testing::ValuesIn(kTotais),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class SavedAmountsTest : public OrderTotalsWindowTest {};
+
+// Regression: the amounts the document prints were stored by nothing but the demo's loader.
+TEST_P(SavedAmountsTest, TheSavedOrderCarriesTheDiscountAndAdditionItsTotalTookOffAndAdded)
+{
+    const TotaisCase& c = GetParam();
+    const auto ordem = fx.order({.items = {{.quantidade = 1, .valorUnitario = c.valorUnitario}},
+                                 .installments = {{.valor = c.totalGeral}}});
+    // An order as the ERP's other programs may have left it: its amounts unknown.
+    admin(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET DESCONTO = %1, TIPO_DESCONTO = '%2', DESCONTO2 = %3, "
+                         "ACRESCIMOS = %4, TIPO_ACRESCIMO = '%5', FRETE = %6 WHERE NUMERO_ORDEM_COMPRA = %7")
+              .arg(c.desconto)
+              .arg(QString::fromLatin1(c.tipoDesconto))
+              .arg(c.desconto2)
+              .arg(c.acrescimos)
+              .arg(QString::fromLatin1(c.tipoAcrescimo))
+              .arg(c.frete)
+              .arg(ordem.numero));
+    admin(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET VALOR_DESCONTOS = NULL, VALOR_ACRESCIMOS = NULL"
+                         " WHERE NUMERO_ORDEM_COMPRA = %1")
+              .arg(ordem.numero));
+    altera(ordem.numero, [&](Editor& e) {
+        e.PageControl1->setCurrentWidget(e.tabEntrega);
+        e.PageControl1->setCurrentWidget(e.tabItensComprados);
+        e.B_Grava->click();
+        EXPECT_FALSE(e.isVisible()) << boxes.texts().join(u'\n').toStdString();
+    });
+    // The session's number texts have a decimal comma.
+    const auto valor = [&](const char* coluna) {
+        return gravado(ordem.numero, QString::fromLatin1(coluna)).replace(u',', u'.').toDouble();
+    };
+    EXPECT_EQ(valor("VALOR_TOTAL"), c.totalGeral);
+    EXPECT_EQ(valor("VALOR_DESCONTOS"), c.totalDesconto);
+    EXPECT_EQ(valor("VALOR_ACRESCIMOS"), c.totalAcrescimo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SavedAmountsTest, ::testing::ValuesIn(kTotais),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ItemsTest, AnOrderWithoutItemsKeepsItsTotal)
 {
     const auto ordem = fx.order({.valorTotal = 123.45});

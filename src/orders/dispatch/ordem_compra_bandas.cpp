@@ -143,8 +143,9 @@ double parcelas(Band& b, double x, double y, double w, erp::Query& q, const Regr
 CabecalhoParcelas CabecalhoParcelas::de(const QString& imprimePrazo, qint64 formatoCondicao)
 {
     CabecalhoParcelas c;
-    // A company without the parameter keeps the due dates, as before any rule applied.
-    if (!imprimePrazo.isEmpty() && imprimePrazo != QLatin1String("D")) {
+    // Due dates only where the company asks for them ("D"); a company without the parameter
+    // prints the days.
+    if (imprimePrazo != QLatin1String("D")) {
         c.titulo1 = QStringLiteral("Dias Vencimento");
         c.campo1 = QStringLiteral("DIAS");
     }
@@ -326,8 +327,9 @@ Band rodape(double largura, const erp::Query& r, const Rodape& rp, erp::Query& f
     double yt = topo + kPad;
     auto total = [&](const QString& rotulo, const QString& valor, bool negrito) {
         const FontSpec fonte = negrito ? b10 : n10;
-        b.text(xt, yt, 30, rotulo, fonte, HAlign::Right);
-        yt += b.text(xt + 31, yt, wt - 31, valor, fonte, HAlign::Right, Fit::Shrink);
+        // A longer label takes two lines, its figure on the last.
+        const double acima = b.text(xt, yt, 30, rotulo, fonte, HAlign::Right, Fit::Wrap) - erp::report::lineHeightMm(fonte);
+        yt += acima + b.text(xt + 31, yt + acima, wt - 31, valor, fonte, HAlign::Right, Fit::Shrink);
     };
     const TotaisDocumento totais = TotaisDocumento::daLinha(r);
     auto valor = [](double v) { return erp::formatFloat(kValor, v); };
@@ -336,6 +338,8 @@ Band rodape(double largura, const erp::Query& r, const Rodape& rp, erp::Query& f
     total(QStringLiteral("IPI:"), valor(totais.ipi), false);
     total(QStringLiteral("ST:"), valor(totais.st), false);
     total(QStringLiteral("Descontos:"), valor(totais.descontos), false);
+    if (totais.descontoCondicao != 0)
+        total(QStringLiteral("Desconto Prazo Pagamento:"), valor(totais.descontoCondicao), false);
     total(QStringLiteral("Acréscimos:"), valor(totais.acrescimos), false);
     b.line(xt + 10, yt + 0.3, xt + wt, yt + 0.3, 0.15);
     yt += 0.6;

@@ -14,6 +14,10 @@ TotaisDocumento TotaisDocumento::daLinha(const erp::Query& r)
     t.ipi = centavos("TOTAL_IPI");
     t.st = centavos("TOTAL_ST");
     t.descontos = centavos("VALOR_DESCONTO");
+    // An order whose amounts the database never computed took off, as far as is known, what
+    // "Descontos:" says.
+    if (!r.fieldByName(QStringLiteral("VALOR_DESCONTOS")).isNull())
+        t.descontoCondicao = erp::R2(centavos("VALOR_DESCONTOS") - t.descontos);
     t.acrescimos = centavos("VALOR_ACRESCIMO");
     t.total = centavos("VALOR_ORDEM");
     return t;

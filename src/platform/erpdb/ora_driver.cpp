@@ -254,7 +254,8 @@ public:
         try {
             return std::make_unique<OraSession>(Session::logon(params.value(QStringLiteral("Database")),
                                                                params.value(QStringLiteral("User_Name")),
-                                                               params.value(QStringLiteral("Password"))));
+                                                               params.value(QStringLiteral("Password")),
+                                                               params.value(QStringLiteral("ClientInfo"))));
         } catch (...) {
             rethrowAsDatabaseError();
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The data layer's driver "Ora": connections of the data access layer to the embedded ERP
-// database. Parameters: "Database" (the database file's path), "User_Name", "Password".
+// database. Parameters: "Database" (the database file's path), "User_Name", "Password" and
+// "ClientInfo" (what the client says of itself at the logon, see Session::logon).
 // Call registerOraDriver() once at start-up (before the first connection opens).
 //
 //   erp::erpdb::registerOraDriver();

@@ -36,9 +36,10 @@ class Session {
 public:
     // Opens the database file at path (or the server database a "postgresql://" URL names) and
     // checks user and password ("ORA-01017: invalid username/password; logon denied" when they
-    // do not match).
+    // do not match). clientInfo is what the client says of itself at the logon (on the server
+    // its application_name); the session's SQL reads it as erpdb_client_info().
     static std::unique_ptr<Session> logon(const QString& path, const QString& user,
-                                          const QString& password);
+                                          const QString& password, const QString& clientInfo = QString());
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

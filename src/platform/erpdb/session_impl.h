@@ -74,6 +74,7 @@ public:
     const bool administrator;
     QStringList roles;
     QHash<QString, Variant> package;
+    QString clientInfo;  // what the client said of itself at the logon
 
     void setRole(const QString& role, const QString& password);
     TDateTime sysdate();
@@ -111,6 +112,7 @@ public:
     qint64 currentValue(const QString& sequence) override;
     Variant callFunction(const Routine& routine, const Args& args) override;
     Variant packageValue(const QString& name) const override { return package.value(name); }
+    QString clientInformation() const override { return clientInfo; }
     void keepError(std::exception_ptr error) override { pendingError_ = error; }
 
     void bind(sqlite3_stmt* st, const QStringList& params, const BindLookup& lookup);

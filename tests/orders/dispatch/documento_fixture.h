@@ -40,9 +40,25 @@ protected:
         admin(QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET PERCENTUAL_IPI = ROUND(VALOR_IPI * 100 / VALOR_TOTAL, 2) "
                              "WHERE ID_ITEM_COMPRA = %1")
                   .arg(key.items.front()));
-        atualiza(key, QStringLiteral("FRETE = 30, TIPO_DESCONTO = 'V', DESCONTO = 20, VALOR_DESCONTOS = 20, "
-                                     "ACRESCIMOS = 0, VALOR_ACRESCIMOS = 0, VALOR_TOTAL = VALOR_TOTAL + 30 - 20"));
+        // The discount and addition amounts are the database's, as for any order a client writes.
+        escreveAberta(key, QStringLiteral("FRETE = 30, TIPO_DESCONTO = 'V', DESCONTO = 20, ACRESCIMOS = 0, "
+                                          "VALOR_TOTAL = VALOR_TOTAL + 30 - 20"));
         return key;
+    }
+
+    // Writes the order's terms as a client writes them while the order is still open, with the
+    // database's triggers, which keep its discount and addition amounts; the order stands
+    // approved again afterwards as the fixture approved it (the approval itself not being what
+    // these tests are about).
+    void escreveAberta(const OrderKey& key, const QString& set)
+    {
+        const QString onde = QStringLiteral(" WHERE ANO_ORDEM_COMPRA = %1 AND NUMERO_ORDEM_COMPRA = %2").arg(key.ano).arg(key.numero);
+        const QString aprovado = committed(QStringLiteral("SELECT APROVADO FROM TAURA_MAT.ORDEM_COMPRA") + onde).value(0);
+        fx.admin().withoutTriggers([&] { admin(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET APROVADO = NULL") + onde); });
+        admin(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET ") + set + onde);
+        fx.admin().withoutTriggers([&] {
+            admin(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET APROVADO = '%1'").arg(aprovado) + onde);
+        });
     }
 
     void atualiza(const OrderKey& key, const QString& set)

@@ -34,6 +34,8 @@ public:
     using DocumentoFixture::admin;
     using DocumentoFixture::atualiza;
     using DocumentoFixture::atualizaItens;
+    using DocumentoFixture::committed;
+    using DocumentoFixture::escreveAberta;
     using DocumentoFixture::fx;
     using DocumentoFixture::ordemExemplo;
 
@@ -121,6 +123,22 @@ INSTANTIATE_TEST_SUITE_P(
                    return QStringList{QStringLiteral("1.234,5678"), QStringLiteral("9.876,5400"), QStringLiteral("100,00"),
                                       QStringLiteral("123.456,78"), formatFloat(f, R2(2 * bruto + 123456.78)),
                                       formatFloat(f, bruto), formatFloat(f, R2(2 * bruto + 123456.78 + 10))};
+               }},
+        // The payment condition's share of an amount discount has the longest label of the block.
+        Pagina{"PaymentConditionDiscountOfAnAmountDiscount",
+               [](DocumentoPaginaTest& t) {
+                   const OrderKey k = t.ordemExemplo(OrderRow{.items = {{.quantidade = 1000, .valorUnitario = 98765.43}}});
+                   t.escreveAberta(k, QStringLiteral("DESCONTO2 = 7.5"));
+                   return k;
+               },
+               [](DocumentoPaginaTest& t, const OrderKey& k) {
+                   const QString condicao = t.committed(QStringLiteral("SELECT VALOR_DESCONTOS - DESCONTO FROM TAURA_MAT.ORDEM_COMPRA"
+                                                                       " WHERE NUMERO_ORDEM_COMPRA = %1")
+                                                            .arg(k.numero))
+                                                .value(0)
+                                                .replace(u',', u'.');
+                   return QStringList{QStringLiteral("Desconto Prazo Pagamento:"),
+                                      formatFloat(QStringLiteral("#,0.00;-#,0.00"), condicao.toDouble())};
                }},
         Pagina{"LongSupplierNameAndTwoAddresses",
                [](DocumentoPaginaTest& t) {

@@ -197,13 +197,42 @@ TEST_F(DocumentoTest, InstallmentHeadingsFollowTheCompanyParameters)
     EXPECT_TRUE(p.contains(QStringLiteral("30 DIAS 1.060,00"))) << p.toStdString();
 }
 
-TEST_F(DocumentoTest, DefaultInstallmentHeadingsShowDueDates)
+// The first installment column by the company's IMPRIME_PRAZO_PGTO_OC: due dates only for "D";
+// any other value, and a company without it, print the payment form's days.
+struct ParcelasCaso {
+    const char* name;
+    bool comParametro;
+    const char* imprimePrazo;  // nullptr: the column is null
+    const char* cabecalho;
+    const char* linha;
+};
+
+class ParcelasTest : public DocumentoFixture, public ::testing::WithParamInterface<ParcelasCaso> {};
+
+// Regression: a company without the parameter printed due dates under "Data Vencimento".
+TEST_P(ParcelasTest, TheFirstColumnFollowsTheCompanysParameter)
 {
+    const ParcelasCaso& c = GetParam();
+    if (c.comParametro)
+        fx.insert(QStringLiteral("TAURA_MAT.PARAMETRO_MATERIAIS"),
+                  {{QStringLiteral("ID_PARAMETRO_MATERIAIS"), std::int64_t(1)},
+                   {QStringLiteral("CODIGO_EMPRESA"), std::int64_t(1)},
+                   {QStringLiteral("IMPRIME_PRAZO_PGTO_OC"), c.imprimePrazo ? Variant(QString::fromLatin1(c.imprimePrazo)) : Variant()}});
     const auto key = ordemExemplo(OrderRow{.installments = {{.valor = 1060, .vencimento = TDateTime::fromParts(2025, 4, 14)}}});
     const QString p = simplified(produz(key).value(0));
-    EXPECT_TRUE(p.contains(QStringLiteral("Data Vencimento Valor Parcela"))) << p.toStdString();
-    EXPECT_TRUE(p.contains(QStringLiteral("14/04/2025 1.060,00"))) << p.toStdString();
+    EXPECT_TRUE(p.contains(QString::fromUtf8(c.cabecalho))) << p.toStdString();
+    EXPECT_TRUE(p.contains(QString::fromUtf8(c.linha))) << p.toStdString();
 }
+
+const ParcelasCaso kParcelas[] = {
+    {"NoParameterRow", false, nullptr, "Dias Vencimento Valor Parcela", "30 1.060,00"},
+    {"NullParameter", true, nullptr, "Dias Vencimento Valor Parcela", "30 1.060,00"},
+    {"DueDates", true, "D", "Data Vencimento Valor Parcela", "14/04/2025 1.060,00"},
+    {"Days", true, "P", "Dias Vencimento Valor Parcela", "30 1.060,00"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Parcelas, ParcelasTest, ::testing::ValuesIn(kParcelas),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace erp::test

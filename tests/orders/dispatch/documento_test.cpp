@@ -35,6 +35,7 @@ public:
     using DocumentoFixture::atualiza;
     using DocumentoFixture::atualizaItens;
     using DocumentoFixture::configuracao;
+    using DocumentoFixture::escreveAberta;
     using DocumentoFixture::requisicao;
     using DocumentoFixture::fx;
 };
@@ -70,19 +71,21 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"NullTermCountsAsZero",
              [](DocumentoCasoTest& t, const auto& k) { t.atualiza(k, QStringLiteral("VALOR_ACRESCIMOS = NULL")); },
              {"Acréscimos: 0,00", "Total: 1.060,00", "Sub Total: 1.000,00"}, {}},
-        // Regression: an amount discount printed the amount typed in, without the payment
-        // condition's discount that the order's total took off as well.
-        Caso{"AmountDiscountPrintsWhatTheTotalTookOff",
+        // An amount discount prints the amount typed in; what the payment condition's discount
+        // took off from what remained ((1.050,00 - 20,00) x 10 %) has its line (the label on two),
+        // and the block adds up to the order's total.
+        Caso{"AmountDiscountPrintsTheAmountTypedIn",
              [](DocumentoCasoTest& t, const auto& k) {
-                 t.atualiza(k, QStringLiteral("TIPO_DESCONTO = 'V', DESCONTO = 20, DESCONTO2 = 10, VALOR_DESCONTOS = 123, "
-                                              "VALOR_TOTAL = 1060 + 20 - 123"));
+                 t.escreveAberta(k, QStringLiteral("TIPO_DESCONTO = 'V', DESCONTO = 20, DESCONTO2 = 10, VALOR_TOTAL = 957"));
              },
-             {"Descontos: 123,00", "Total: 957,00"}, {"Descontos: 20,00"}},
+             {"Descontos: 20,00", "Desconto Prazo\nPagamento: 103,00", "Total: 957,00"}, {"Descontos: 123,00"}},
+        // Regression: the discount printed 0,00, read from an amount nothing kept.
         Caso{"DiscountAsPercentagePrintsItsValue",
              [](DocumentoCasoTest& t, const auto& k) {
-                 t.atualiza(k, QStringLiteral("TIPO_DESCONTO = 'P', DESCONTO = 20, VALOR_DESCONTOS = 7.5, VALOR_TOTAL = 1072.5"));
+                 t.escreveAberta(k, QStringLiteral("TIPO_DESCONTO = 'P', DESCONTO = 20, VALOR_TOTAL = 870"));
              },
-             {"Descontos: 7,50", "Total: 1.072,50"}, {"Descontos: 20,00"}},
+             {"Descontos: 210,00", "Total: 870,00"}, {"Descontos: 20,00", "Desconto Prazo"}},
+        Caso{"AmountDiscountAloneHasNoConditionLine", nada, {"Descontos: 20,00"}, {"Desconto Prazo"}},
         Caso{"DeliveryTermCountsFromTheEmission",
              [](DocumentoCasoTest& t, const auto&) {
                  // Whatever the current date: the server's clock a week later changes nothing.
@@ -163,6 +166,8 @@ protected:
     }
 };
 
+// Regression: the discount and the addition printed 0,00 (amounts nothing but the demo kept),
+// so that the block did not add up to the order's total.
 TEST_P(DocumentoTotaisTest, TheBlockAddsUpToTheOrdersTotal)
 {
     const Totais& caso = GetParam();
@@ -177,25 +182,32 @@ TEST_P(DocumentoTotaisTest, TheBlockAddsUpToTheOrdersTotal)
     const double desconto = orders::valorDesconto(base, caso.descontos);
     const double acrescimo = orders::valorAcrescimo(base, caso.descontos);
     const double total = R2(subTotal + caso.frete - desconto + acrescimo + ipi + st);
-    atualiza(key, QStringLiteral("FRETE = %1, TIPO_DESCONTO = '%2', DESCONTO = %3, DESCONTO2 = %4, VALOR_DESCONTOS = %5, "
-                                 "TIPO_ACRESCIMO = '%6', ACRESCIMOS = %7, VALOR_ACRESCIMOS = %8, VALOR_TOTAL = %9, IPI = 0")
-                      .arg(caso.frete, 0, 'f', 2)
-                      .arg(caso.descontos.tipoDesconto)
-                      .arg(caso.descontos.desconto, 0, 'f', 4)
-                      .arg(caso.descontos.desconto2, 0, 'f', 4)
-                      .arg(desconto, 0, 'f', 2)
-                      .arg(caso.descontos.tipoAcrescimo)
-                      .arg(caso.descontos.acrescimos, 0, 'f', 4)
-                      .arg(acrescimo, 0, 'f', 2)
-                      .arg(total, 0, 'f', 2));
+    // As a client writes an order: its terms and the total it computed; the amounts are the
+    // database's.
+    escreveAberta(key, QStringLiteral("FRETE = %1, TIPO_DESCONTO = '%2', DESCONTO = %3, DESCONTO2 = %4, "
+                                      "TIPO_ACRESCIMO = '%5', ACRESCIMOS = %6, VALOR_TOTAL = %7, IPI = 0")
+                           .arg(caso.frete, 0, 'f', 2)
+                           .arg(caso.descontos.tipoDesconto)
+                           .arg(caso.descontos.desconto, 0, 'f', 4)
+                           .arg(caso.descontos.desconto2, 0, 'f', 4)
+                           .arg(caso.descontos.tipoAcrescimo)
+                           .arg(caso.descontos.acrescimos, 0, 'f', 4)
+                           .arg(total, 0, 'f', 2));
 
     const QString p = simplified(produz(key).value(0)).replace(u'\n', u' ');
+    const bool valor = caso.descontos.tipoDesconto == QLatin1String("V");
+    const double condicao = p.contains(QStringLiteral("Desconto Prazo Pagamento:"))
+                                ? figura(p, QStringLiteral("Desconto Prazo Pagamento:"))
+                                : 0.0;
     const double impresso = figura(p, QStringLiteral("Sub Total:")) + figura(p, QStringLiteral("Frete:"))
                             + figura(p, QStringLiteral("IPI:")) + figura(p, QStringLiteral("ST:"))
-                            - figura(p, QStringLiteral("Descontos:")) + figura(p, QStringLiteral("Acréscimos:"));
+                            - figura(p, QStringLiteral("Descontos:")) - condicao + figura(p, QStringLiteral("Acréscimos:"));
     EXPECT_EQ(R2(impresso), figura(p, QStringLiteral("Total:")));
     EXPECT_EQ(figura(p, QStringLiteral("Total:")), total) << "the order's own total";
     EXPECT_EQ(figura(p, QStringLiteral("IPI:")), R2(ipi)) << "the items' IPI";
+    EXPECT_EQ(figura(p, QStringLiteral("Descontos:")), valor ? R2(caso.descontos.desconto) : desconto)
+        << "the amount typed in, or what the total took off";
+    EXPECT_EQ(figura(p, QStringLiteral("Acréscimos:")), R2(acrescimo));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -212,6 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
                15.5,
                {.desconto = 3.5, .tipoDesconto = QStringLiteral("P"), .desconto2 = 2, .acrescimos = 41.07,
                 .tipoAcrescimo = QStringLiteral("V")}},
+        Totais{"PercentDiscountAndPercentAddition",
+               {{.quantidade = 4, .valorUnitario = 250.25, .valorIpi = 20.02}}, 0,
+               {.desconto = 12.5, .tipoDesconto = QStringLiteral("P"), .acrescimos = 3, .tipoAcrescimo = QStringLiteral("P")}},
+        Totais{"AmountDiscountAndAmountAddition",
+               {{.quantidade = 2, .valorUnitario = 75.5, .valorIcmsSt = 3.1}}, 12,
+               {.desconto = 15.75, .tipoDesconto = QStringLiteral("V"), .acrescimos = 8.4, .tipoAcrescimo = QStringLiteral("V")}},
         Totais{"LargeFigures",
                {{.quantidade = 1234.5678, .valorUnitario = 9876.54, .valorIpi = 12193338.11, .valorIcmsSt = 123456.78}},
                2500,

@@ -24,10 +24,10 @@ void installErpSchema(Database& db, const QString& rolePassword)
 
 std::unique_ptr<Session> openErpSession(const QString& path, const QString& user,
                                         const QString& password, const QString& rolePassword,
-                                        int company)
+                                        int company, const QString& clientInfo)
 {
     registerErpRoutines();
-    auto session = Session::logon(path, user, password);
+    auto session = Session::logon(path, user, password, clientInfo);
     session->execute(QStringLiteral("SET ROLE %1 IDENTIFIED BY ").arg(QLatin1String(kApplicationRole))
                      + rolePassword);
     session->execute(QStringLiteral("BEGIN TAURA.SET_NLS_PARAMETERS; END;"));

@@ -25,8 +25,9 @@ void installErpSchema(Database& db, const QString& rolePassword);
 
 // Logs on, enables the application role, applies the national-language settings and, when
 // company is not 0, makes it the session's current company: the session the module opens.
+// clientInfo: see Session::logon.
 std::unique_ptr<Session> openErpSession(const QString& path, const QString& user,
                                         const QString& password, const QString& rolePassword,
-                                        int company = 0);
+                                        int company = 0, const QString& clientInfo = QString());
 
 }  // namespace erp::erpdb::schema

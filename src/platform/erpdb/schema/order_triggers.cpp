@@ -59,6 +59,18 @@ public:
         const qsizetype dot = name.indexOf(QLatin1Char('.'));
         return QStringLiteral("\"%1\".\"%2\"(%3)").arg(name.left(dot), name.mid(dot + 1), arguments);
     }
+    // The workstation (before the first separator, or the whole text without one) or the user
+    // (after it) of the client's information (erpdb_client_info(), "estacao@usuario"), as long
+    // as the history keeps them; NULL when it has none.
+    QString clientPart(bool estacao) const
+    {
+        const QString info = QStringLiteral("erpdb_client_info()");
+        const QString at = (server_ ? QStringLiteral("strpos(%1, '%2')") : QStringLiteral("instr(%1, '%2')"))
+                               .arg(info, QString(QLatin1Char(kClientSeparator)));
+        const QString part = estacao ? QStringLiteral("CASE WHEN %2 > 0 THEN substr(%1, 1, %2 - 1) ELSE %1 END").arg(info, at)
+                                     : QStringLiteral("CASE WHEN %2 > 0 THEN substr(%1, %2 + 1) END").arg(info, at);
+        return QStringLiteral("substr(%1, 1, 60)").arg(part);
+    }
     // An expression of the guarded table over the row (NEW or OLD).
     QString over(const char* expression, const char* row) const
     {
@@ -91,10 +103,10 @@ QString historyInsert(const Dialect& d, const Guarded& t, char operation, const 
                       "INSERT INTO %1 (\"ID_HISTORICO_ORDEM_COMPRA\", \"DATA\", \"USUARIO\", \"USUARIO_MODULO\", \"ESTACAO\","
                       " \"TABELA\", \"OPERACAO\", \"ANO_ORDEM_COMPRA\", \"NUMERO_ORDEM_COMPRA\", \"CHAVE\", \"CODIGO_MATERIAL\","
                       " \"CAMPO\", \"VALOR_ANTERIOR\", \"VALOR_NOVO\")"
-                      " SELECT %2, erpdb_sysdate(), erpdb_user(), erpdb_package_value('%3'), erpdb_package_value('%4'),"
+                      " SELECT %2, erpdb_sysdate(), erpdb_user(), %3, %4,"
                       " '%5', '%6', %7, %8, %9, %10, ")
                       .arg(d.table(QStringLiteral("HISTORICO_ORDEM_COMPRA")), d.nextHistoryId(),
-                           QLatin1String(kModuleUserState), QLatin1String(kWorkstationState), QLatin1String(t.table),
+                           d.clientPart(false), d.clientPart(true), QLatin1String(t.table),
                            QString(QLatin1Char(operation)), d.over(t.year, row), d.over(t.number, row))
                       .arg(d.over(t.key, row), d.over(t.material, row));
     if (operation != 'A') return sql + QStringLiteral("NULL, NULL, NULL");

@@ -1,6 +1,7 @@
 #include "platform/core/errors.h"
 #include "platform/erpdb/schema/schema_loader.h"
 
+#include "platform/erpdb/schema/order_amount_triggers.h"
 #include "platform/erpdb/schema/order_triggers.h"
 #include "platform/erpdb/schema/schema_scripts.h"
 #include "platform/erpdb/session.h"
@@ -23,6 +24,7 @@ void createSchema(Session& admin)
         }
     }
     installOrderTriggers(admin);
+    installOrderAmountTriggers(admin);
 }
 
 }  // namespace erp::erpdb::schema

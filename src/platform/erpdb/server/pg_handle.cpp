@@ -42,13 +42,14 @@ QString displayUrl(const QString& url)
     return out;
 }
 
-PgConnection connect(const QString& url, const QString& user, const QString& password)
+PgConnection connect(const QString& url, const QString& user, const QString& password, const QString& applicationName)
 {
     const QByteArray dbname = url.toUtf8();
     const QByteArray u = user.toUtf8();
     const QByteArray p = password.toUtf8();
+    const QByteArray application = applicationName.isEmpty() ? QByteArray("erp") : applicationName.toUtf8();
     std::vector<const char*> keys{"dbname", "client_encoding", "application_name"};
-    std::vector<const char*> values{dbname.constData(), "UTF8", "erp"};
+    std::vector<const char*> values{dbname.constData(), "UTF8", application.constData()};
     if (!user.isEmpty()) {
         keys.push_back("user");
         values.push_back(u.constData());

@@ -31,7 +31,10 @@ QString displayUrl(const QString& url);
 
 // Connects to the database the URL names; user and password, when given, replace the URL's.
 // A refused logon is ORA-01017 whatever the server's reason; an unreachable server ORA-12541.
-PgConnection connect(const QString& url, const QString& user = QString(), const QString& password = QString());
+// applicationName is the connection's application_name ("erp" when empty): the server keeps at
+// most 63 bytes of it, printable ASCII.
+PgConnection connect(const QString& url, const QString& user = QString(), const QString& password = QString(),
+                     const QString& applicationName = QString());
 
 // What the failing statement was doing, so that constraint failures get Oracle's code.
 enum class Action { Other, Insert, Update, Delete };

@@ -196,12 +196,13 @@ private:
 
 // --- the session -------------------------------------------------------------------------------
 
-std::unique_ptr<ServerSession> ServerSession::logon(const QString& url, const QString& user, const QString& password)
+std::unique_ptr<ServerSession> ServerSession::logon(const QString& url, const QString& user, const QString& password,
+                                                    const QString& clientInfo)
 {
     const QString name = user.trimmed().toUpper();
     if (name.isEmpty() || password.isEmpty())
         throw EngineError(QStringLiteral("ORA-01017"), QStringLiteral("invalid username/password; logon denied"));
-    PgConnection c = connect(url, name, password);
+    PgConnection c = connect(url, name, password, clientInfo);
     // A logon that is no ERP user (the server's own roles) is refused as a wrong password is.
     PgResult r = exec(c.get(), "SELECT administrator FROM erpdb.erp_user WHERE name = session_user");
     if (PQntuples(r.get()) != 1)

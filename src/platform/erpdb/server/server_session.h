@@ -33,8 +33,10 @@ struct ServerStatement : CompiledStatement {
 
 class ServerSession : public sql::Environment, public StatementHost {
 public:
-    // Logs on as an ERP user (ORA-01017 when the server refuses).
-    static std::unique_ptr<ServerSession> logon(const QString& url, const QString& user, const QString& password);
+    // Logs on as an ERP user (ORA-01017 when the server refuses), clientInfo as the connection's
+    // application_name.
+    static std::unique_ptr<ServerSession> logon(const QString& url, const QString& user, const QString& password,
+                                                const QString& clientInfo);
     // A session of the database's owner, as the URL connects: administration and the schema.
     static std::unique_ptr<ServerSession> owner(const QString& url);
 

@@ -536,6 +536,14 @@ void fnPackageValue(sqlite3_context* ctx, int, sqlite3_value** a)
     resultVariant(ctx, host(ctx)->packageValue(text(a[0]).toUpper()), DbType::Unknown);
 }
 
+// NULL when the client said nothing, as the server's erpdb_client_info gives it.
+void fnClientInfo(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    const QString info = host(ctx)->clientInformation();
+    if (info.isEmpty()) return sqlite3_result_null(ctx);
+    resultText(ctx, info);
+}
+
 // --- LISTAGG ... WITHIN GROUP (ORDER BY ...) ----------------------------------------------
 
 struct ListaggRow {
@@ -674,6 +682,7 @@ const Registration kFunctions[] = {
     {"erpdb_call", -1, fnCall, false},
     {"erpdb_routine", -1, fnRoutine, false},
     {"erpdb_package_value", 1, fnPackageValue, false},
+    {"erpdb_client_info", 0, fnClientInfo, true},
 };
 
 }  // namespace

@@ -23,6 +23,8 @@ public:
     virtual Variant callFunction(const Routine& routine, const Args& args) = 0;
     // The session's package state (null when never set); names in upper case.
     virtual Variant packageValue(const QString& name) const = 0;
+    // What the client said of itself at the logon (empty when nothing).
+    virtual QString clientInformation() const = 0;
     // An exception thrown inside a function, kept so that the statement rethrows it as it was.
     virtual void keepError(std::exception_ptr error) = 0;
 };

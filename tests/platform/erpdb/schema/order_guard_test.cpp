@@ -254,8 +254,9 @@ TEST_F(OrderGuardTest, HistoryKeepsWhoChangedWhatFromWhereAndWhen)
 {
     const OrderKey k = pedido(Situation::Pendente, 10);
     EXPECT_EQ(historico(), 0);  // the fixture's order is a starting point, not a change
-    Session& s = fx.session();
-    s.execute(QStringLiteral("BEGIN TAURA.PKG_TAURA.SET_ESTACAO('maria', 'COMPRAS-07'); END;"));
+    // Who and where: what the client said of itself at the logon.
+    const auto sessao = fx.logon(QStringLiteral("COMPRADOR"), true, QStringLiteral("COMPRAS-07@maria"));
+    Session& s = *sessao;
     s.execute(QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET VALOR_UNITARIO = 12.5, VALOR_TOTAL = 25 WHERE ID_ITEM_COMPRA = %1")
                   .arg(k.items.at(0)));
     s.execute(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET PREVISAO_ENTREGA = TO_DATE('30/04/2025', 'DD/MM/YYYY')") + onde(k));

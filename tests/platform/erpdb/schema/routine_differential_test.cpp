@@ -105,7 +105,6 @@ TEST(RoutineDifferentialTest, EveryRoutineAnswersAlikeOnBothEngines)
         QStringLiteral("BEGIN TAURA_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_COMPRA(999, %1); END;").arg(item),
         QStringLiteral("BEGIN TAURA_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_COMPRA(%1, 777); END;").arg(k.table),
         QStringLiteral("SELECT COUNT(*) FROM TAURA_MAT.ITEM_COMPRA_CUSTO WHERE ID_ITEM_COMPRA = %1").arg(item),
-        QStringLiteral("BEGIN TAURA.PKG_TAURA.SET_ESTACAO('maria', 'COMPRAS-07'); END;"),
         QStringLiteral("SELECT TAURA_MAT.PKG_ORDEM_COMPRA.CONFERE_EXCLUSAO(%1, %2),"
                        " TAURA_MAT.PKG_ORDEM_COMPRA.CONFERE_EXCLUSAO(%1, -1),"
                        " TAURA_MAT.PKG_ORDEM_COMPRA.CONFERE_APROVACAO(%1, -1) FROM DUAL").arg(k.order.ano).arg(k.order.numero),

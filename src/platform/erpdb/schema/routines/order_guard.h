@@ -6,15 +6,25 @@
 //     TAURA_GER.WORKFLOW.USUARIO_SERVICO, approves an order the workflow holds);
 //   CONFERE_EXCLUSAO(ano, numero): 1, or ORA-20102 when the order is approved or sent: it binds
 //     the company to its supplier and stays, with its items, installments and distribution.
-// TAURA.PKG_TAURA.SET_ESTACAO(usuario, estacao) keeps the operating system's user and the
-// workstation the module runs on, which the history records.
+// The history records the operating system's user and the workstation a client names of itself
+// at the logon (Session::logon's client information; the server's application_name) as
+// "estacao@usuario": nothing the ERP's database would lack is called for it. The workstation
+// comes first, as a host name holds no "@" and a user name may.
+
+#include <QString>
 
 namespace erp::erpdb::schema {
 
+inline constexpr char kClientSeparator = '@';
+
+// The client information of a module's connection: who runs it and where.
+inline QString clientInformation(const QString& usuario, const QString& estacao)
+{
+    return estacao + QLatin1Char(kClientSeparator) + usuario;
+}
+
 inline constexpr const char* kConfereAprovacao = "TAURA_MAT.PKG_ORDEM_COMPRA.CONFERE_APROVACAO";
 inline constexpr const char* kConfereExclusao = "TAURA_MAT.PKG_ORDEM_COMPRA.CONFERE_EXCLUSAO";
-inline constexpr const char* kModuleUserState = "TAURA.PKG_TAURA.USUARIO_MODULO";
-inline constexpr const char* kWorkstationState = "TAURA.PKG_TAURA.ESTACAO";
 
 inline constexpr const char* kApprovalRefused = "ORA-20101";
 inline constexpr const char* kDeletionRefused = "ORA-20102";

@@ -117,10 +117,6 @@ void registerOrdemCompraRoutines(RoutineRegistry& r)
 {
     r.addFunction(QLatin1String(kConfereAprovacao), 2, DbType::Number, conferidaAprovacao);
     r.addFunction(QLatin1String(kConfereExclusao), 2, DbType::Number, conferidaExclusao);
-    r.addProcedure("TAURA.PKG_TAURA.SET_ESTACAO", 2, [](Session& s, const Args& a) {
-        s.setPackageValue(QLatin1String(kModuleUserState), a[0]);
-        s.setPackageValue(QLatin1String(kWorkstationState), a[1]);
-    });
 }
 
 }  // namespace erp::erpdb::schema

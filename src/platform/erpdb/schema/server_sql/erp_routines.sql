@@ -410,18 +410,6 @@ $$;
 
 -- TAURA_MAT.PKG_ORDEM_COMPRA: what the orders' triggers ask, whoever writes an order ------------
 
--- The operating system's user and the workstation the module runs on, for the orders' history.
-CREATE OR REPLACE FUNCTION "TAURA"."PKG_TAURA.SET_ESTACAO"(p_usuario text, p_estacao text)
-RETURNS void
-LANGUAGE plpgsql
-VOLATILE
-AS $$
-BEGIN
-    PERFORM set_config('erp.taura_pkg_taura_usuario_modulo', coalesce(p_usuario, ''), false);
-    PERFORM set_config('erp.taura_pkg_taura_estacao', coalesce(p_estacao, ''), false);
-END;
-$$;
-
 -- 75.000,00, as the embedded routine writes an amount; null for none.
 CREATE OR REPLACE FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.DINHEIRO"(p_valor numeric)
 RETURNS text
@@ -561,7 +549,6 @@ GRANT EXECUTE ON FUNCTION "TAURA_FIS"."PKG_CONTA_CONTABIL.POSSUI_FILHOS"(numeric
 GRANT EXECUTE ON FUNCTION "TAURA_MAT"."PKG_FORNECEDOR.VERIFICA_PENDENCIA_FORMA_PAGTO"(numeric) TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "TAURA_MAT"."NOME_MATERIAL"(numeric, numeric) TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "TAURA_MAT"."F_CONDICAO_PAGAMENTO"(numeric, numeric) TO PUBLIC;
-GRANT EXECUTE ON FUNCTION "TAURA"."PKG_TAURA.SET_ESTACAO"(text, text) TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.DINHEIRO"(numeric) TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.CONFERE_APROVACAO"(numeric, numeric) TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.CONFERE_EXCLUSAO"(numeric, numeric) TO PUBLIC;

@@ -1079,6 +1079,13 @@ RETURNS text LANGUAGE sql STABLE PARALLEL SAFE AS $$
     SELECT NULLIF(current_setting('erp.' || lower(replace(name, '.', '_')), true), '')
 $$;
 
+-- What the client said of itself at the logon (the connection's application_name), null when
+-- nothing: the embedded engine's erpdb_client_info. "erp" is the engine's own connections' name.
+CREATE OR REPLACE FUNCTION erpdb.erpdb_client_info()
+RETURNS text LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT NULLIF(NULLIF(current_setting('application_name', true), ''), 'erp')
+$$;
+
 -- ===== privileges ==============================================================================
 
 GRANT USAGE ON SCHEMA erpdb TO PUBLIC;
