@@ -131,6 +131,11 @@ void Database::setRolePassword(const QString& role, const QString& password)
     inTransaction(state_->db.get(), [&] { state_->catalog.putRole(n, hashPassword(password, engineSettings().passwordIterations)); });
 }
 
+void Database::createCodeOwner(const QString& role)
+{
+    if (state_->server) state_->server->createCodeOwner(role);
+}
+
 void Database::grant(const QString& object, const QString& grantee, const QStringList& privileges)
 {
     const QString name = object.trimmed().toUpper();

@@ -48,6 +48,12 @@ public:
     void createRole(const QString& role, const QString& password);
     void setRolePassword(const QString& role, const QString& password);  // creates it when missing
 
+    // A role that owns code of the database and nothing else: nobody logs on as it or enables it,
+    // it holds only what grants give it, and the administrator's session may hand it functions
+    // (the server's SECURITY DEFINER triggers). Nothing on the embedded engine, whose triggers
+    // have no owner.
+    void createCodeOwner(const QString& role);
+
     // Grants privileges on a table, view or sequence to a role or a user. Without any grant
     // (and not being its owner, i.e. its schema, or an administrator) a session gets
     // ORA-00942 / ORA-02289 for the object.

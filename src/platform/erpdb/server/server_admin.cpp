@@ -82,6 +82,10 @@ void createServerDatabase(const QString& url, const QString& adminUser, const QS
         throw EngineError(QString(), QStringLiteral("%1 is an ERP database already").arg(displayUrl(url)));
     inTransaction(c.get(), [&] {
         for (const EngineScript& script : engineScripts()) exec(c.get(), script.text.toUtf8());
+        // The server lets everyone make temporary objects; here only the roles that need them.
+        exec(c.get(), (QLatin1String("REVOKE TEMPORARY ON DATABASE ") + quoteIdentifier(QString::fromUtf8(PQdb(c.get())))
+                       + QLatin1String(" FROM PUBLIC"))
+                          .toUtf8());
     });
     c.reset();
     ServerAdmin(url).createUser(adminUser, adminPassword, true);
@@ -124,13 +128,14 @@ void ServerAdmin::createUser(const QString& name, const QString& password, bool 
                               .toUtf8());
         exec(conn_.get(), "INSERT INTO erpdb.erp_user (name, administrator) VALUES ($1, $2)",
              {name.toUtf8(), QByteArray(administrator ? "t" : "f")});
-        exec(conn_.get(), (QLatin1String("GRANT CONNECT, TEMPORARY ON DATABASE ") + quoteIdentifier(QString::fromUtf8(PQdb(conn_.get())))
+        // Temporary objects are the module's role's (its global temporary tables), not the user's.
+        exec(conn_.get(), (QLatin1String("GRANT CONNECT ON DATABASE ") + quoteIdentifier(QString::fromUtf8(PQdb(conn_.get())))
                            + QLatin1String(" TO ") + quoteIdentifier(name))
                               .toUtf8());
         // An administrator sees and changes every object: it acts as the owner, and may make
         // schemas.
         if (administrator) {
-            exec(conn_.get(), (QLatin1String("GRANT CREATE ON DATABASE ") + quoteIdentifier(QString::fromUtf8(PQdb(conn_.get())))
+            exec(conn_.get(), (QLatin1String("GRANT CREATE, TEMPORARY ON DATABASE ") + quoteIdentifier(QString::fromUtf8(PQdb(conn_.get())))
                                + QLatin1String(" TO ") + quoteIdentifier(name))
                                   .toUtf8());
             PgResult owner = exec(conn_.get(), "SELECT current_user");
@@ -182,6 +187,10 @@ void ServerAdmin::createRole(const QString& role, const QString& password)
         }
         exec(conn_.get(), "INSERT INTO erpdb.role_password (role, hash) VALUES ($1, erpdb.crypt($2, erpdb.gen_salt('bf', 8)))",
              {role.toUtf8(), password.toUtf8()});
+        // The global temporary tables' rows live in temporary tables of the session.
+        exec(conn_.get(), (QLatin1String("GRANT TEMPORARY ON DATABASE ") + quoteIdentifier(QString::fromUtf8(PQdb(conn_.get())))
+                           + QLatin1String(" TO ") + quoteIdentifier(role))
+                              .toUtf8());
         grantRoleToUsers(role);
     });
 }
@@ -195,6 +204,27 @@ void ServerAdmin::setRolePassword(const QString& role, const QString& password)
     }
     exec(conn_.get(), "UPDATE erpdb.role_password SET hash = erpdb.crypt($2, erpdb.gen_salt('bf', 8)) WHERE role = $1",
          {role.toUtf8(), password.toUtf8()});
+}
+
+void ServerAdmin::createCodeOwner(const QString& role)
+{
+    inTransaction(conn_.get(), [&] {
+        // Roles are the cluster's: every ERP database of the server shares it, and two databases
+        // made at once may both try to make it.
+        const QByteArray name = quoteIdentifier(role).toUtf8();
+        exec(conn_.get(), "DO $$BEGIN CREATE ROLE " + name + " NOLOGIN NOINHERIT;"
+                          " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END$$");
+        // A role of that name the engine did not make could log on, or be any user's.
+        PgResult r = exec(conn_.get(),
+                          "SELECT rolcanlogin OR rolsuper OR coalesce(shobj_description(oid, 'pg_authid'), $2) <> $2"
+                          " FROM pg_catalog.pg_roles WHERE rolname = $1",
+                          {role.toUtf8(), QByteArray(kErpRoleComment)});
+        if (PQntuples(r.get()) != 1 || PQgetvalue(r.get(), 0, 0)[0] != 'f')
+            throw EngineError(QStringLiteral("ORA-01921"), QStringLiteral("role name '%1' conflicts with another user or role name").arg(role));
+        exec(conn_.get(), "COMMENT ON ROLE " + name + " IS '" + kErpRoleComment + "'");
+        // The owner's login, and through it the ERP's administrators, may give it functions.
+        exec(conn_.get(), "GRANT " + name + " TO CURRENT_USER");
+    });
 }
 
 void ServerAdmin::pinClock(TDateTime moment)
