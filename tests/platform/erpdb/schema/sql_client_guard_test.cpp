@@ -85,5 +85,21 @@ TEST_F(SqlClientGuardTest, TemporaryTypesRunNothingWithTheDatabasesRights)
     EXPECT_EQ(value(historico + QStringLiteral(" WHERE TABELA = 'PAGAMENTO_ORDEM'")), QStringLiteral("2"));
 }
 
+// The history keeps the server's clock in the server's zone: a session that sets another zone
+// for itself writes the same moment as any other.
+TEST_F(SqlClientGuardTest, HistoryTimeIsTheServersWhateverTheSessionsZone)
+{
+    fx.database().unpinClock();
+    const OrderKey k = fx.order({.items = {{.quantidade = 1, .valorUnitario = 10}}});
+    for (const char* zone : {"Pacific/Kiritimati", "Pacific/Pago_Pago"}) {  // 25 hours apart
+        ASSERT_EQ(run(QByteArray("SET TimeZone TO '") + zone + "'"), QString());
+        ASSERT_EQ(run(QByteArray("UPDATE \"TAURA_MAT\".\"ORDEM_COMPRA\" SET \"OBSERVACAO\" = '") + zone + "'" + where(k)), QString());
+    }
+    const double now = fx.admin().query(QStringLiteral("SELECT SYSDATE FROM DUAL")).rows.at(0).at(0).toDateTime().days;
+    const ResultSet h = fx.admin().query(QStringLiteral("SELECT DATA FROM TAURA_MAT.HISTORICO_ORDEM_COMPRA WHERE CAMPO = 'OBSERVACAO'"));
+    ASSERT_EQ(h.rows.size(), 2u);
+    for (const auto& row : h.rows) EXPECT_NEAR(row.at(0).toDateTime().days, now, 1.0 / 24);
+}
+
 }  // namespace
 }  // namespace erp::erpdb::testing
