@@ -4,6 +4,7 @@
 
 #include "platform/erpdb/schema/fixture/erp_fixture.h"
 #include "platform/erpdb/database.h"
+#include "platform/erpdb/engine_error.h"
 #include "platform/erpdb/server/pg_handle.h"
 #include "platform/erpdb/session.h"
 
@@ -99,6 +100,31 @@ TEST_F(SqlClientGuardTest, HistoryTimeIsTheServersWhateverTheSessionsZone)
     const ResultSet h = fx.admin().query(QStringLiteral("SELECT DATA FROM TAURA_MAT.HISTORICO_ORDEM_COMPRA WHERE CAMPO = 'OBSERVACAO'"));
     ASSERT_EQ(h.rows.size(), 2u);
     for (const auto& row : h.rows) EXPECT_NEAR(row.at(0).toDateTime().days, now, 1.0 / 24);
+}
+
+// The role's password is checked by the server for the module; a client of the buyer's may ask
+// the same check, but not to guess: wrong passwords count, even in a transaction he rolls back,
+// and after ten of them he enables no role, the right password neither, until the
+// administrator sets one of the two passwords again.
+TEST_F(SqlClientGuardTest, TheRolesPasswordCannotBeGuessed)
+{
+    const QString user = QLatin1String(ErpFixture::kUser);
+    const auto modulo = [&] {
+        try {
+            fx.logon(user);
+        } catch (const EngineError& e) {
+            return e.code();
+        }
+        return QString();
+    };
+    ASSERT_EQ(run("BEGIN"), QString());
+    ASSERT_EQ(run("SELECT erpdb.check_role_password('TAURA_USER', 'palpite' || n) FROM pg_catalog.generate_series(1, 10) n"),
+              QString());
+    ASSERT_EQ(run("ROLLBACK"), QString());
+    EXPECT_EQ(run("SELECT erpdb.check_role_password('TAURA_USER', 'mais um')"), QStringLiteral("P0001"));
+    EXPECT_EQ(modulo(), QStringLiteral("ORA-28000"));
+    fx.database().setPassword(user, fx.password(user));
+    EXPECT_EQ(modulo(), QString());
 }
 
 }  // namespace
