@@ -28,8 +28,11 @@ class Session;
 class Database {
 public:
     // Creates an empty ERP database (no ERP tables) with one administrator user. Fails when a
-    // file already exists at path.
-    static void create(const QString& path, const QString& adminUser, const QString& adminPassword);
+    // file already exists at path. Whoever can open the file is its owner (he may drop its
+    // triggers and read its hashes): the file, and the WAL and shared-memory files beside it, are
+    // readable and writable by their owner only, and by the members of group when one is named.
+    static void create(const QString& path, const QString& adminUser, const QString& adminPassword,
+                       const QString& group = QString());
 
     // Opens an existing database file; fails when there is none or it is no ERP database.
     explicit Database(const QString& path);
