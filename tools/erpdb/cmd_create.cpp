@@ -1,5 +1,6 @@
-// erpdb create PATH [--admin NAME]: an empty ERP database (no ERP tables yet) with an
-// administrator user whose password is ERPDB_PASSWORD (or asked).
+// erpdb create PATH [--admin NAME] [--group GROUP]: an empty ERP database (no ERP tables yet)
+// with an administrator user whose password is ERPDB_PASSWORD (or asked). The file is its
+// owner's alone, or his and GROUP's.
 
 #include "command.h"
 #include "platform/core/errors.h"
@@ -13,6 +14,7 @@ int runCreate(const QStringList& argsIn)
 {
     QStringList args = argsIn;
     const QString admin = takeOption(args, QStringLiteral("--admin")).value_or(QStringLiteral("ADMIN"));
+    const QString group = takeOption(args, QStringLiteral("--group")).value_or(QString());
     // Options registered by other command files (such as --demo), applied in the order given.
     std::vector<std::pair<const CreateOption*, QString>> extra;
     for (const CreateOption& option : createOptions()) {
@@ -24,9 +26,9 @@ int runCreate(const QStringList& argsIn)
         extra.emplace_back(&option, value);
     }
     rejectOptions(args);
-    if (args.size() != 1) throw Error(QStringLiteral("usage: erpdb create PATH [--admin NAME]"));
+    if (args.size() != 1) throw Error(QStringLiteral("usage: erpdb create PATH [--admin NAME] [--group GROUP]"));
     const QString password = readPassword(QStringLiteral("Password for %1: ").arg(admin.toUpper()));
-    Database::create(args[0], admin, password);
+    Database::create(args[0], admin, password, group);
     if (!extra.empty()) {
         Database db(args[0]);
         for (const auto& [option, value] : extra) option->apply(db, value);
@@ -34,8 +36,9 @@ int runCreate(const QStringList& argsIn)
     return 0;
 }
 
-const CommandRegistration registration{"create", "PATH [--admin NAME]",
-                                       "creates an empty ERP database with an administrator (password: ERPDB_PASSWORD)",
+const CommandRegistration registration{"create", "PATH [--admin NAME] [--group GROUP]",
+                                       "creates an empty ERP database with an administrator (password: ERPDB_PASSWORD),"
+                                       " readable by its owner (and GROUP) only",
                                        runCreate};
 
 }  // namespace

@@ -1,5 +1,6 @@
 // erpdb: create, inspect and administer an embedded ERP database file.
-//   erpdb create PATH [--admin NAME]
+//   erpdb create PATH [--admin NAME] [--group GROUP]
+//   erpdb pin-clock PATH [--user U] "MOMENT" | --off
 //   erpdb query PATH --user U "SQL"
 //   erpdb exec PATH --user U "BLOCK"
 // Passwords come from ERPDB_PASSWORD or a prompt, never from the command line.

@@ -461,6 +461,12 @@ QWidget* TF_OrdemCompraDiretaDetalhe::montaAbaDivergencias()
 QWidget* TF_OrdemCompraDiretaDetalhe::montaAbaHistorico()
 {
     QWidget* w = aba(PageControl1, "tabHistorico", "Histórico");
+    // Who may trust which column: the database writes the user and the time itself; the
+    // workstation and its system user are what the workstation told it.
+    PageControl1->setTabToolTip(PageControl1->indexOf(w),
+                                texto("Usuário e Data são do banco de dados: o usuário que fez a alteração e o relógio do "
+                                      "servidor (no banco embutido, o da estação que a fez). Estação e, entre parênteses, o "
+                                      "usuário do sistema operacional são o que a estação de trabalho informou."));
     auto* area = new QVBoxLayout(w);
     area->setContentsMargins(4, 4, 4, 4);
     view_HistoricoOrdem = gradeDeConsulta(w, "view_HistoricoOrdem");

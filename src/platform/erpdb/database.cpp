@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "catalog.h"
+#include "private_file.h"
 #include "server/server_admin.h"
 #include "server/server_session.h"
 #include "session.h"
@@ -48,9 +49,10 @@ struct Database::State {
     std::unique_ptr<server::ServerAdmin> server;
 };
 
-void Database::create(const QString& path, const QString& adminUser, const QString& adminPassword)
+void Database::create(const QString& path, const QString& adminUser, const QString& adminPassword, const QString& group)
 {
     if (server::isServerUrl(path)) {
+        if (!group.isEmpty()) throw EngineError(QString(), QStringLiteral("a group is for a database file, not for a server"));
         const QString admin = checkedName(adminUser, "user");
         checkPassword(adminPassword);
         server::createServerDatabase(path, admin, adminPassword);
@@ -60,11 +62,17 @@ void Database::create(const QString& path, const QString& adminUser, const QStri
         throw EngineError(QString(), QStringLiteral("a file already exists at %1").arg(path));
     const QString admin = checkedName(adminUser, "user");
     checkPassword(adminPassword);
+    // SQLite gives the WAL and shared-memory files the database file's mode, so the file is made
+    // with its mode before SQLite opens it (empty, it is a new database to SQLite).
+    createPrivateFile(path, group);
     ConnectionHandle db = openConnection(path, true);
     inTransaction(db.get(), [&] {
         Catalog::createReservedTables(db.get());
         Catalog(db.get()).putUser(UserRecord{admin, hashPassword(adminPassword, engineSettings().passwordIterations), true});
     });
+    db.reset();
+    for (const char* suffix : {"-wal", "-shm"})
+        if (QFileInfo::exists(path + QLatin1String(suffix))) createPrivateFile(path + QLatin1String(suffix), group, true);
 }
 
 Database::Database(const QString& path) : path_(path)
@@ -129,6 +137,11 @@ void Database::setRolePassword(const QString& role, const QString& password)
     checkPassword(password);
     if (state_->server) return state_->server->setRolePassword(n, password);
     inTransaction(state_->db.get(), [&] { state_->catalog.putRole(n, hashPassword(password, engineSettings().passwordIterations)); });
+}
+
+void Database::createCodeOwner(const QString& role)
+{
+    if (state_->server) state_->server->createCodeOwner(role);
 }
 
 void Database::grant(const QString& object, const QString& grantee, const QStringList& privileges)

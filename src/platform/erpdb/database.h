@@ -28,8 +28,11 @@ class Session;
 class Database {
 public:
     // Creates an empty ERP database (no ERP tables) with one administrator user. Fails when a
-    // file already exists at path.
-    static void create(const QString& path, const QString& adminUser, const QString& adminPassword);
+    // file already exists at path. Whoever can open the file is its owner (he may drop its
+    // triggers and read its hashes): the file, and the WAL and shared-memory files beside it, are
+    // readable and writable by their owner only, and by the members of group when one is named.
+    static void create(const QString& path, const QString& adminUser, const QString& adminPassword,
+                       const QString& group = QString());
 
     // Opens an existing database file; fails when there is none or it is no ERP database.
     explicit Database(const QString& path);
@@ -47,6 +50,12 @@ public:
     // Roles are enabled by "SET ROLE <role> IDENTIFIED BY <password>".
     void createRole(const QString& role, const QString& password);
     void setRolePassword(const QString& role, const QString& password);  // creates it when missing
+
+    // A role that owns code of the database and nothing else: nobody logs on as it or enables it,
+    // it holds only what grants give it, and the administrator's session may hand it functions
+    // (the server's SECURITY DEFINER triggers). Nothing on the embedded engine, whose triggers
+    // have no owner.
+    void createCodeOwner(const QString& role);
 
     // Grants privileges on a table, view or sequence to a role or a user. Without any grant
     // (and not being its owner, i.e. its schema, or an administrator) a session gets

@@ -31,6 +31,11 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
     return out.left(length);
 }
 
+QByteArray roleKey(const QString& role, const QString& password)
+{
+    return pbkdf2Sha256(password.toUtf8(), "erpdb role " + role.toUtf8(), 1000, 32).toHex();
+}
+
 PasswordHash hashPassword(const QString& password, int iterations)
 {
     PasswordHash h;

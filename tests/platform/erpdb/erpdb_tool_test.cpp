@@ -2,6 +2,7 @@
 
 #include "column_limit_cases.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -74,6 +75,44 @@ TEST_F(ErpdbToolTest, ErrorsGoToStandardErrorWithExitCodeOne)
     EXPECT_EQ(denied.exitCode, 1);
     EXPECT_EQ(denied.err, QStringLiteral("ORA-01017: invalid username/password; logon denied\n"));
     EXPECT_EQ(erpdb({QStringLiteral("create"), path()}).exitCode, 1);  // never overwrites a database
+}
+
+// Whoever can open the file owns the database: a new one is its owner's alone, or his and the
+// group the administrator names.
+TEST_F(ErpdbToolTest, ANewFileIsItsOwnersOrItsGroupsOnly)
+{
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    constexpr QFileDevice::Permissions group = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup;
+    ASSERT_EQ(erpdb({QStringLiteral("create"), path()}).exitCode, 0);
+    EXPECT_EQ(QFileInfo(path()).permissions() & (others | group), QFileDevice::Permissions());
+
+    const QString shared = dir_.filePath(QStringLiteral("compras.db"));
+    const QString myGroup = QFileInfo(path()).group();
+    ASSERT_EQ(erpdb({QStringLiteral("create"), shared, QStringLiteral("--group"), myGroup}).exitCode, 0);
+    EXPECT_EQ(QFileInfo(shared).permissions() & (others | group), QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+    EXPECT_EQ(QFileInfo(shared).group(), myGroup);
+
+    const QString nobody = dir_.filePath(QStringLiteral("ninguem.db"));
+    const Outcome unknown = erpdb({QStringLiteral("create"), nobody, QStringLiteral("--group"), QStringLiteral("nao-ha-tal-grupo")});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("nao-ha-tal-grupo"))) << unknown.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(nobody));
+}
+
+// The clock that stamps the history and the due dates moves for an administrator's logon only.
+TEST_F(ErpdbToolTest, PinningTheClockNeedsAnAdministratorsLogon)
+{
+    ASSERT_EQ(erpdb({QStringLiteral("create"), path()}).exitCode, 0);
+    const QStringList pin{QStringLiteral("pin-clock"), path(), QStringLiteral("2030-01-01 08:00:00")};
+    const Outcome denied = erpdb(pin, QStringLiteral("errada"));
+    EXPECT_EQ(denied.exitCode, 1);
+    EXPECT_EQ(denied.err, QStringLiteral("ORA-01017: invalid username/password; logon denied\n"));
+    const QStringList sysdate{QStringLiteral("query"), path(), QStringLiteral("--user"), QStringLiteral("ADMIN"),
+                              QStringLiteral("SELECT TO_CHAR(SYSDATE, 'YYYY') FROM DUAL")};
+    EXPECT_NE(erpdb(sysdate).out, QStringLiteral("TO_CHAR(SYSDATE,'YYYY')\n2030\n"));
+    const Outcome pinned = erpdb(pin);
+    EXPECT_EQ(pinned.exitCode, 0) << pinned.err.toStdString();
+    EXPECT_TRUE(erpdb(sysdate).out.endsWith(QStringLiteral("\n2030\n"))) << erpdb(sysdate).out.toStdString();
 }
 
 // The refusals of values too large for their column, as a user meets them on the command line:

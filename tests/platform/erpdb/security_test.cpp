@@ -6,6 +6,7 @@
 #include "platform/erpdb/server/pg_handle.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 namespace erp::erpdb::testing {
 namespace {
@@ -121,6 +122,23 @@ TEST_F(SecurityTest, ClockFollowsThePin)
     const ResultSet r = admin().query(QStringLiteral("SELECT SYSDATE FROM DUAL"));
     const double now = TDateTime::fromDateTime(QDateTime::currentDateTime()).days;
     EXPECT_NEAR(r.rows[0][0].toDateTime().days, now, 1.0 / 24 / 60);
+}
+
+// The embedded database is as safe as its file: the file and the WAL and shared-memory files
+// its open sessions keep beside it are readable and writable by their owner only.
+TEST_F(SecurityTest, TheFileAndItsCompanionsAreTheOwnersOnly)
+{
+    if (onServer()) GTEST_SKIP() << "the server keeps its own files";
+    auto s = buyer();
+    s->execute(QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY papel"));
+    s->execute(QStringLiteral("UPDATE TAURA_MAT.FORNECEDOR SET NOME = 'Novo' WHERE CODIGO_FORNECEDOR = 3"));
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QFileInfo file(path() + QLatin1String(suffix));
+        ASSERT_TRUE(file.exists()) << suffix;
+        EXPECT_EQ(file.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::Permissions())
+            << suffix;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/erpdb/schema/erp_database.h"
 
 #include "platform/erpdb/database.h"
+#include "platform/erpdb/schema/order_triggers.h"
 #include "platform/erpdb/schema/routines/erp_routines.h"
 #include "platform/erpdb/schema/schema_loader.h"
 #include "platform/erpdb/session.h"
@@ -19,6 +20,8 @@ void installErpSchema(Database& db, const QString& rolePassword)
 {
     registerErpRoutines();
     db.createRole(QLatin1String(kApplicationRole), rolePassword);
+    db.createCodeOwner(QLatin1String(kHistoryOwner));
+    db.createCodeOwner(QLatin1String(kGuardOwner));
     createSchema(*db.adminSession());
 }
 

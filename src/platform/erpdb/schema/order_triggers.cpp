@@ -171,11 +171,15 @@ QString sqliteTriggers(const Dialect& d, const Guarded& t, const std::vector<Col
 QString serverTriggers(const Dialect& d, const Guarded& t, const std::vector<ColumnInfo>& columns)
 {
     const QString table = d.table(QLatin1String(t.table));
+    // The server's own names come first and the session's temporary objects last, so that no
+    // temporary type or table of the session stands for one the function means.
     const auto function = [&](const char* name, const QString& body, bool definer) {
-        return QStringLiteral("CREATE OR REPLACE FUNCTION \"TAURA_MAT\".\"%1#%2\"() RETURNS trigger LANGUAGE plpgsql%3"
-                              " SET search_path = erpdb, public AS $guard$\nBEGIN\n%4\nEND\n$guard$;\n")
-            .arg(QLatin1String(t.table), QLatin1String(name),
-                 definer ? QStringLiteral(" SECURITY DEFINER") : QString(), body);
+        const QString function = QStringLiteral("\"TAURA_MAT\".\"%1#%2\"").arg(QLatin1String(t.table), QLatin1String(name));
+        return QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS pg_catalog.trigger LANGUAGE plpgsql%2"
+                              " SET search_path = pg_catalog, erpdb, pg_temp AS $guard$\nBEGIN\n%3\nEND\n$guard$;\n"
+                              "ALTER FUNCTION %1() OWNER TO \"%4\";\n")
+            .arg(function, definer ? QStringLiteral(" SECURITY DEFINER") : QString(), body,
+                 QLatin1String(definer ? kHistoryOwner : kGuardOwner));
     };
     const auto trigger = [&](const char* name, const QString& when) {
         return QStringLiteral("CREATE OR REPLACE TRIGGER \"%1\" %2 ON %3 FOR EACH ROW EXECUTE FUNCTION \"TAURA_MAT\".\"%4#%1\"();\n")
@@ -211,14 +215,30 @@ std::vector<ColumnInfo> columnsOf(Session& admin, const Guarded& t)
     return admin.open(QStringLiteral("SELECT * FROM TAURA_MAT.%1 WHERE 1 = 0").arg(QLatin1String(t.table)))->columns();
 }
 
+// What the history's owner needs to write it, and, while the functions are made, the right to
+// own functions in the schema (the server asks it of a new owner).
+QString serverOwnersRights(bool during)
+{
+    const QString owners = QStringLiteral("\"%1\", \"%2\"").arg(QLatin1String(kHistoryOwner), QLatin1String(kGuardOwner));
+    if (!during) return QStringLiteral("REVOKE CREATE ON SCHEMA \"TAURA_MAT\" FROM %1;\n").arg(owners);
+    return QStringLiteral("GRANT CREATE ON SCHEMA \"TAURA_MAT\" TO %1;\n"
+                          "GRANT USAGE ON SCHEMA \"TAURA_MAT\" TO \"%2\";\n"
+                          "GRANT INSERT ON \"TAURA_MAT\".\"HISTORICO_ORDEM_COMPRA\" TO \"%2\";\n"
+                          "GRANT USAGE ON SEQUENCE \"TAURA_MAT\".\"SQ_HISTORICO_ORDEM_COMPRA\" TO \"%2\";\n"
+                          "GRANT SELECT (\"ID_ITEM_COMPRA\", \"ANO_ORDEM_COMPRA\", \"NUMERO_ORDEM_COMPRA\", \"CODIGO_MATERIAL\")"
+                          " ON \"TAURA_MAT\".\"ITEM_COMPRA\" TO \"%2\";\n")
+        .arg(owners, QLatin1String(kHistoryOwner));
+}
+
 }  // namespace
 
 void installOrderTriggers(Session& admin)
 {
     const Dialect d(admin.isServer());
-    QString script;
+    QString script = d.server() ? serverOwnersRights(true) : QString();
     for (const Guarded& t : kGuarded)
         script += d.server() ? serverTriggers(d, t, columnsOf(admin, t)) : sqliteTriggers(d, t, columnsOf(admin, t));
+    if (d.server()) script += serverOwnersRights(false);
     admin.runEngineScript(script);
 }
 

@@ -13,6 +13,13 @@ class Session;
 
 namespace erp::erpdb::schema {
 
+// On the server the history's function runs as TAURA_HISTORICO, which may only add history rows
+// (and read the items that name a distribution row's order); the checks run as the session's
+// user and belong to TAURA_GUARDA, which holds nothing. Neither is anyone's logon or role, and
+// neither is the ERP administrator, who owns the tables: Database::createCodeOwner makes them.
+inline constexpr const char* kHistoryOwner = "TAURA_HISTORICO";
+inline constexpr const char* kGuardOwner = "TAURA_GUARDA";
+
 // Creates (or replaces, on the server) the triggers; the administrator's session, after the
 // schema's tables and routines.
 void installOrderTriggers(Session& admin);

@@ -1,6 +1,7 @@
 #include "server_admin.h"
 
 #include "server_scripts.h"
+#include "platform/erpdb/password_hash.h"
 #include "platform/erpdb/sql/translator.h"
 
 #include <QUrl>
@@ -45,6 +46,20 @@ RoleKind roleKind(PGconn* c, const QString& name)
     return qstrcmp(PQgetvalue(r.get(), 0, 0), kErpRoleComment) == 0 ? RoleKind::Erp : RoleKind::Other;
 }
 
+// Makes a role of that name unless one is there. Roles are the cluster's: two ERP databases of
+// the server made at once may both make it.
+void createRoleOnce(PGconn* c, const QString& name)
+{
+    exec(c, "DO $$BEGIN CREATE ROLE " + quoteIdentifier(name).toUtf8()
+                + " NOLOGIN; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END$$");
+}
+
+// The sequence that counts the user's wrong role passwords (erpdb_catalog.sql).
+QByteArray triesOf(const QString& user)
+{
+    return "erpdb." + quoteIdentifier(QStringLiteral("role_tries:") + user).toUtf8();
+}
+
 // The URL of the server's maintenance database beside the one the URL names.
 QString maintenanceUrl(const QString& url, QString& database)
 {
@@ -82,6 +97,10 @@ void createServerDatabase(const QString& url, const QString& adminUser, const QS
         throw EngineError(QString(), QStringLiteral("%1 is an ERP database already").arg(displayUrl(url)));
     inTransaction(c.get(), [&] {
         for (const EngineScript& script : engineScripts()) exec(c.get(), script.text.toUtf8());
+        // The server lets everyone make temporary objects; here only the roles that need them.
+        exec(c.get(), (QLatin1String("REVOKE TEMPORARY ON DATABASE ") + quoteIdentifier(QString::fromUtf8(PQdb(c.get())))
+                       + QLatin1String(" FROM PUBLIC"))
+                          .toUtf8());
     });
     c.reset();
     ServerAdmin(url).createUser(adminUser, adminPassword, true);
@@ -114,8 +133,11 @@ void ServerAdmin::createUser(const QString& name, const QString& password, bool 
         const RoleKind kind = roleKind(conn_.get(), name);
         if (kind == RoleKind::Other || userExists(name))
             throw EngineError(QStringLiteral("ORA-01920"), QStringLiteral("user name '%1' conflicts with another user or role name").arg(name));
-        // NOINHERIT: a user has the module's rights only after setting its role (with its password).
-        exec(conn_.get(), (QLatin1String(kind == RoleKind::None ? "CREATE ROLE " : "ALTER ROLE ") + quoteIdentifier(name)
+        // NOINHERIT: a user has the module's rights only after setting its role. The module sets it
+        // with the role's password, which the server checks; a client of the user's own may set it
+        // without (the user is the role's member): what the database guards holds against the role.
+        if (kind == RoleKind::None) createRoleOnce(conn_.get(), name);
+        exec(conn_.get(), (QLatin1String("ALTER ROLE ") + quoteIdentifier(name)
                            + QLatin1String(administrator ? " LOGIN INHERIT" : " LOGIN NOINHERIT") + QLatin1String(" PASSWORD ")
                            + verifier(name, password))
                               .toUtf8());
@@ -124,13 +146,15 @@ void ServerAdmin::createUser(const QString& name, const QString& password, bool 
                               .toUtf8());
         exec(conn_.get(), "INSERT INTO erpdb.erp_user (name, administrator) VALUES ($1, $2)",
              {name.toUtf8(), QByteArray(administrator ? "t" : "f")});
-        exec(conn_.get(), (QLatin1String("GRANT CONNECT, TEMPORARY ON DATABASE ") + quoteIdentifier(QString::fromUtf8(PQdb(conn_.get())))
+        exec(conn_.get(), "CREATE SEQUENCE " + triesOf(name));
+        // Temporary objects are the module's role's (its global temporary tables), not the user's.
+        exec(conn_.get(), (QLatin1String("GRANT CONNECT ON DATABASE ") + quoteIdentifier(QString::fromUtf8(PQdb(conn_.get())))
                            + QLatin1String(" TO ") + quoteIdentifier(name))
                               .toUtf8());
         // An administrator sees and changes every object: it acts as the owner, and may make
         // schemas.
         if (administrator) {
-            exec(conn_.get(), (QLatin1String("GRANT CREATE ON DATABASE ") + quoteIdentifier(QString::fromUtf8(PQdb(conn_.get())))
+            exec(conn_.get(), (QLatin1String("GRANT CREATE, TEMPORARY ON DATABASE ") + quoteIdentifier(QString::fromUtf8(PQdb(conn_.get())))
                                + QLatin1String(" TO ") + quoteIdentifier(name))
                                   .toUtf8());
             PgResult owner = exec(conn_.get(), "SELECT current_user");
@@ -150,6 +174,8 @@ void ServerAdmin::setPassword(const QString& user, const QString& password)
 {
     if (!userExists(user)) throw EngineError(QStringLiteral("ORA-01918"), QStringLiteral("user '%1' does not exist").arg(user));
     exec(conn_.get(), (QLatin1String("ALTER ROLE ") + quoteIdentifier(user) + QLatin1String(" PASSWORD ") + verifier(user, password)).toUtf8());
+    // A new password lets the user try the role's again.
+    exec(conn_.get(), "SELECT pg_catalog.setval('" + triesOf(user) + "', 1, false)");
 }
 
 bool ServerAdmin::userExists(const QString& name)
@@ -175,13 +201,17 @@ void ServerAdmin::createRole(const QString& role, const QString& password)
         if (kind == RoleKind::Other || PQntuples(here.get()) > 0)
             throw EngineError(QStringLiteral("ORA-01921"), QStringLiteral("role name '%1' conflicts with another user or role name").arg(role));
         if (kind == RoleKind::None) {
-            exec(conn_.get(), (QLatin1String("CREATE ROLE ") + quoteIdentifier(role) + QLatin1String(" NOLOGIN")).toUtf8());
+            createRoleOnce(conn_.get(), role);
             exec(conn_.get(), (QLatin1String("COMMENT ON ROLE ") + quoteIdentifier(role) + QLatin1String(" IS '") + QLatin1String(kErpRoleComment)
                                + QLatin1Char('\''))
                                   .toUtf8());
         }
         exec(conn_.get(), "INSERT INTO erpdb.role_password (role, hash) VALUES ($1, erpdb.crypt($2, erpdb.gen_salt('bf', 8)))",
-             {role.toUtf8(), password.toUtf8()});
+             {role.toUtf8(), roleKey(role, password)});
+        // The global temporary tables' rows live in temporary tables of the session.
+        exec(conn_.get(), (QLatin1String("GRANT TEMPORARY ON DATABASE ") + quoteIdentifier(QString::fromUtf8(PQdb(conn_.get())))
+                           + QLatin1String(" TO ") + quoteIdentifier(role))
+                              .toUtf8());
         grantRoleToUsers(role);
     });
 }
@@ -193,8 +223,33 @@ void ServerAdmin::setRolePassword(const QString& role, const QString& password)
         createRole(role, password);
         return;
     }
-    exec(conn_.get(), "UPDATE erpdb.role_password SET hash = erpdb.crypt($2, erpdb.gen_salt('bf', 8)) WHERE role = $1",
-         {role.toUtf8(), password.toUtf8()});
+    inTransaction(conn_.get(), [&] {
+        exec(conn_.get(), "UPDATE erpdb.role_password SET hash = erpdb.crypt($2, erpdb.gen_salt('bf', 8)) WHERE role = $1",
+             {role.toUtf8(), roleKey(role, password)});
+        // Whoever ran out of tries may try the new password.
+        exec(conn_.get(), "SELECT pg_catalog.setval(pg_catalog.format('erpdb.%I', 'role_tries:' || name)::regclass, 1, false)"
+                          " FROM erpdb.erp_user WHERE pg_catalog.to_regclass(pg_catalog.format('erpdb.%I', 'role_tries:' || name))"
+                          " IS NOT NULL");
+    });
+}
+
+void ServerAdmin::createCodeOwner(const QString& role)
+{
+    inTransaction(conn_.get(), [&] {
+        // Every ERP database of the server shares it.
+        createRoleOnce(conn_.get(), role);
+        const QByteArray name = quoteIdentifier(role).toUtf8();
+        // A role of that name the engine did not make could log on, or be any user's.
+        PgResult r = exec(conn_.get(),
+                          "SELECT rolcanlogin OR rolsuper OR coalesce(shobj_description(oid, 'pg_authid'), $2) <> $2"
+                          " FROM pg_catalog.pg_roles WHERE rolname = $1",
+                          {role.toUtf8(), QByteArray(kErpRoleComment)});
+        if (PQntuples(r.get()) != 1 || PQgetvalue(r.get(), 0, 0)[0] != 'f')
+            throw EngineError(QStringLiteral("ORA-01921"), QStringLiteral("role name '%1' conflicts with another user or role name").arg(role));
+        exec(conn_.get(), "COMMENT ON ROLE " + name + " IS '" + kErpRoleComment + "'");
+        // The owner's login, and through it the ERP's administrators, may give it functions.
+        exec(conn_.get(), "GRANT " + name + " TO CURRENT_USER");
+    });
 }
 
 void ServerAdmin::pinClock(TDateTime moment)

@@ -24,6 +24,7 @@ public:
     bool userExists(const QString& name);
     void createRole(const QString& role, const QString& password);
     void setRolePassword(const QString& role, const QString& password);
+    void createCodeOwner(const QString& role);
     void pinClock(TDateTime moment);
     void unpinClock();
     std::optional<TDateTime> pinnedClock();

@@ -236,6 +236,13 @@ public:
         const QString name = sql::qualifiedName(g.object, s_.user);
         const QString kind = kindOf(name);
         if (kind.isEmpty()) fail(g.pos, "ORA-00942", QStringLiteral("table or view does not exist"));
+        // Only the object's owner grants it, as on the embedded engine; the server itself would
+        // answer anyone else with a warning and grant nothing.
+        PgResult owner = exec(c_, "SELECT pg_catalog.pg_has_role(c.relowner, 'USAGE') FROM pg_catalog.pg_class c"
+                                  " WHERE c.oid = erpdb.object_oid($1)",
+                              {name.toUtf8()});
+        if (PQntuples(owner.get()) != 1 || PQgetvalue(owner.get(), 0, 0)[0] != 't')
+            fail(g.pos, "ORA-01031", QStringLiteral("insufficient privileges"));
         QStringList grantees;
         for (const QString& grantee : g.grantees)
             grantees << (grantee == QLatin1String("PUBLIC") ? grantee : quoteIdentifier(grantee));

@@ -1,5 +1,7 @@
 #include "server_session.h"
 
+#include "platform/erpdb/password_hash.h"
+
 #include "server_ddl.h"
 #include "platform/core/datetime.h"
 #include "platform/erpdb/block.h"
@@ -632,7 +634,7 @@ void ServerSession::callProcedure(const Routine& routine, const Args& args)
 void ServerSession::setRole(const QString& role, const QString& password)
 {
     const QString name = role.toUpper();
-    PgResult r = exec(connection(), "SELECT erpdb.check_role_password($1, $2)", {name.toUtf8(), password.toUtf8()});
+    PgResult r = exec(connection(), "SELECT erpdb.check_role_password($1, $2)", {name.toUtf8(), roleKey(name, password)});
     if (PQgetisnull(r.get(), 0, 0))
         throw EngineError(QStringLiteral("ORA-01919"), QStringLiteral("role '%1' does not exist").arg(name));
     if (PQgetvalue(r.get(), 0, 0)[0] != 't')

@@ -323,7 +323,14 @@ TEST_F(OrderGuardTest, TheRoleCannotGrantItselfAnAuthority)
           QStringLiteral("DELETE FROM TAURA_MAT.USUARIO_ALCADA_ESPECIAL"),
           QStringLiteral("UPDATE TAURA_GER.WORKFLOW SET USUARIO_SERVICO = USER"),
           QStringLiteral("INSERT INTO TAURA_GER.WORKFLOW_ITEM (ID_WORKFLOW_ITEM, ID_WORKFLOW, USERNAME, OPERACAO)"
-                         " VALUES (1, 1, USER, 'A')")})
+                         " VALUES (1, 1, USER, 'A')"),
+          QStringLiteral("INSERT INTO TAURA_GER.ALCADA_WF (ID_ALCADA_WF, CODIGO_EMPRESA, DESCRICAO) VALUES (1, 1, 'Minha')"),
+          QStringLiteral("UPDATE TAURA_GER.ALCADA_WF SET ATIVO = 0"),
+          QStringLiteral("DELETE FROM TAURA_GER.ALCADA_WF_CUSTO"),
+          QStringLiteral("UPDATE TAURA_GER.ALCADA_WF_CUSTO SET ALCADA_VALOR = 1E9"),
+          // Nor can a user hand his rights on them, or more, to anyone.
+          QStringLiteral("GRANT INSERT ON TAURA_MAT.USUARIO_ALCADA TO %1").arg(s.user()),
+          QStringLiteral("GRANT SELECT ON TAURA_MAT.ORDEM_COMPRA TO PUBLIC")})
         EXPECT_EQ(falha(s, sql).code(), QStringLiteral("ORA-01031")) << sql.toStdString();
 }
 

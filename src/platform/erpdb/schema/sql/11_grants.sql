@@ -1,7 +1,8 @@
 -- Privileges of the application role: every ERP object the module reads or writes is reached
--- through TAURA_USER only. The approval limits and the workflow's participants are read only:
--- the database checks every approval against them, so the role may not grant itself one. The
--- orders' history is written by the database alone and only read by the role.
+-- through TAURA_USER only. The approval limits, the workflow's participants and its approval
+-- rules (ALCADA_WF, ALCADA_WF_CUSTO) are read only: the database checks every approval against
+-- them, so the role may not grant itself one. The orders' history is written by the database
+-- alone and only read by the role.
 
 GRANT SELECT, INSERT, UPDATE, DELETE ON TAURA_FIN.INDICE TO TAURA_USER;
 GRANT SELECT, INSERT, UPDATE, DELETE ON TAURA_FIN.CIDADE TO TAURA_USER;
@@ -23,8 +24,8 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON TAURA_GER.TABELA_RATEIO_ITEM TO TAURA_US
 GRANT SELECT ON TAURA_GER.WORKFLOW TO TAURA_USER;
 GRANT SELECT ON TAURA_GER.WORKFLOW_ITEM TO TAURA_USER;
 GRANT SELECT, INSERT, UPDATE, DELETE ON TAURA_GER.HISTORICO_WORKFLOW TO TAURA_USER;
-GRANT SELECT, INSERT, UPDATE, DELETE ON TAURA_GER.ALCADA_WF TO TAURA_USER;
-GRANT SELECT, INSERT, UPDATE, DELETE ON TAURA_GER.ALCADA_WF_CUSTO TO TAURA_USER;
+GRANT SELECT ON TAURA_GER.ALCADA_WF TO TAURA_USER;
+GRANT SELECT ON TAURA_GER.ALCADA_WF_CUSTO TO TAURA_USER;
 GRANT SELECT ON TAURA_GER.SQ_HISTORICO_WORKFLOW TO TAURA_USER;
 GRANT SELECT, INSERT, UPDATE, DELETE ON TAURA_FIS.CONTA_CONTABIL TO TAURA_USER;
 GRANT SELECT, INSERT, UPDATE, DELETE ON TAURA_FIS.CONTA_CONTABIL_OBJETO_CUSTO TO TAURA_USER;

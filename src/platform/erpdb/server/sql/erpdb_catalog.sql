@@ -48,10 +48,28 @@ CREATE OR REPLACE FUNCTION erpdb.may(name text, privilege text) RETURNS boolean
                                   ELSE has_table_privilege(o, privilege) END END
         FROM (SELECT erpdb.object_oid(name) AS o) x $$;
 
--- Whether password enables the role: NULL when there is no such role. Only the answer leaves
--- the function, never the hash.
-CREATE OR REPLACE FUNCTION erpdb.check_role_password(role_name text, password text) RETURNS boolean
-  LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
-  AS $$ SELECT p.hash = erpdb.crypt(password, p.hash) FROM erpdb.role_password p WHERE p.role = role_name $$;
+-- Whether the key (password_hash.h's roleKey of the password) enables the role: NULL when there
+-- is no such role. Only the answer leaves the function, never the hash. Every check counts in the
+-- user's own sequence (erpdb."role_tries:USER", made with the user), which a rolled-back
+-- transaction does not undo; a right key starts the count again. After ten wrong keys in a row
+-- the user may enable no role until an administrator sets his password or the role's again.
+CREATE OR REPLACE FUNCTION erpdb.check_role_password(role_name text, key text) RETURNS boolean
+  LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, erpdb, pg_temp
+  AS $$
+DECLARE
+  tries pg_catalog.regclass := pg_catalog.to_regclass(pg_catalog.format('erpdb.%I', 'role_tries:' || session_user));
+  stored pg_catalog.text;
+BEGIN
+  SELECT p.hash INTO stored FROM erpdb.role_password p WHERE p.role = role_name;
+  IF NOT FOUND THEN RETURN NULL; END IF;
+  IF tries IS NULL OR pg_catalog.nextval(tries) > 10 THEN
+    RAISE EXCEPTION USING MESSAGE = 'ORA-28000: the account is locked', ERRCODE = 'P0001';
+  END IF;
+  IF stored = erpdb.crypt(key, stored) THEN
+    PERFORM pg_catalog.setval(tries, 1, false);
+    RETURN true;
+  END IF;
+  RETURN false;
+END $$;
 REVOKE ALL ON FUNCTION erpdb.check_role_password(text, text) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION erpdb.check_role_password(text, text) TO PUBLIC;

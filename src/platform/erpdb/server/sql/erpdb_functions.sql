@@ -15,7 +15,7 @@
 CREATE SCHEMA IF NOT EXISTS erpdb;
 
 -- Server-wide settings of the engine; 'pinned_clock' (YYYY-MM-DD HH24:MI:SS) makes SYSDATE of
--- every session that moment (tests, demos).
+-- every session that moment (tests, demos); 'time_zone' is the zone SYSDATE reads the clock in.
 CREATE TABLE IF NOT EXISTS erpdb.setting (
     name text PRIMARY KEY,
     value text
@@ -1059,12 +1059,18 @@ $$;
 
 -- ===== session =================================================================================
 
--- SYSDATE: the pinned clock when there is one, else the server's local time in whole seconds;
--- the same for the whole statement.
+-- The zone of the server's clock, as SYSDATE reads it: the server's own when the database was
+-- made, whatever zone a session sets for itself afterwards.
+INSERT INTO erpdb.setting (name, value) VALUES ('time_zone', pg_catalog.current_setting('TimeZone'))
+    ON CONFLICT (name) DO NOTHING;
+
+-- SYSDATE: the pinned clock when there is one, else the server's clock in the server's zone, in
+-- whole seconds; the same for the whole statement.
 CREATE OR REPLACE FUNCTION erpdb.erpdb_sysdate()
 RETURNS timestamp LANGUAGE sql STABLE PARALLEL SAFE AS $$
     SELECT coalesce((SELECT nullif(value, '')::timestamp FROM erpdb.setting WHERE name = 'pinned_clock'),
-                    date_trunc('second', statement_timestamp()::timestamp))
+                    date_trunc('second', statement_timestamp()
+                        AT TIME ZONE coalesce((SELECT value FROM erpdb.setting WHERE name = 'time_zone'), 'UTC')))
 $$;
 
 CREATE OR REPLACE FUNCTION erpdb.erpdb_user()
