@@ -125,6 +125,8 @@ public:
     void envia()
     {
         browser_.btnPesquisa->click();
+        // The list reads its rows as they are shown: a long campaign's orders lie past the first.
+        browser_.MainTable->fetchAll();
         DataGrid& grade = *browser_.cxGridPrincipal;
         browser_.b_DesmarcarTodos->click();
         for (int row = 0; row < grade.dataRowCount(); ++row) {
