@@ -80,9 +80,12 @@ bool exportSheet(const Query& query, const std::vector<SheetColumn>& columns, co
             writeValue(*writer, column, query.rowValue(row, column.field));
         writer->endRow();
     }
+    writer->finish();
+    // The last look at the cancel button comes with the file complete under its temporary name:
+    // a cancel pressed while it was being completed (a large .xlsx takes seconds to compress)
+    // still leaves no file; after this look it comes too late, and the export has finished.
     if (progress && !progress(rows))
         return false;
-    writer->finish();
     file.commit();
     return true;
 }
