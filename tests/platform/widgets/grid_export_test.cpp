@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 namespace erp::test {
@@ -348,6 +349,127 @@ TEST_F(GridExportTest, FromTheMenuThroughTheProgressWindow)
         EXPECT_TRUE(again->isEnabled());
         EXPECT_FALSE(menu) << "each right click replaces the menu of the one before";
     }
+}
+
+// Numbers as the grid shows them, in both files: to the column's decimals, rounded as the
+// module rounds (halves away from zero), in plain notation, whatever the value behind them. A
+// column with no display format shows the value as it comes; "Calculado" is an expression, whose
+// type the driver cannot tell.
+class GridExportNumbersTest : public WidgetsFixture {
+protected:
+    struct Case {
+        const char* column;  // the table's column that holds the value (the others are empty)
+        const char* value;   // as SQL
+        const char* csv;     // the .csv field
+        double xlsx;         // the .xlsx cell's value
+        const char* format;  // the .xlsx cell's number format
+    };
+
+    std::vector<Case> cases() const
+    {
+        return {
+            {"VALOR", "70.07", "70,07", 70.07, "#,##0.00"},
+            {"VALOR", "1.005", "1,01", 1.01, "#,##0.00"},
+            {"VALOR", "2.675", "2,68", 2.68, "#,##0.00"},
+            {"VALOR", "1234567.891", "1234567,89", 1234567.89, "#,##0.00"},
+            {"VALOR", "-0.004", "0,00", 0.0, "#,##0.00"},
+            {"VALOR", "1000000", "1000000,00", 1000000.0, "#,##0.00"},
+            {"QUANTIDADE", "2.5", "2,5000", 2.5, "#,##0.0000"},
+            {"QUANTIDADE", "0.33335", "0,3334", 0.3334, "#,##0.0000"},
+            {"LIVRE", "1000000", "1000000", 1000000.0, "General"},
+            {"LIVRE", "700000", "700000", 700000.0, "General"},
+            {"LIVRE", "400000", "400000", 400000.0, "General"},
+            {"LIVRE", "70.07", "70,07", 70.07, "General"},
+            {"LIVRE", "0.1 + 0.2", "0,3", 0.3, "General"},
+            {"LIVRE", "-1234567.5", "-1234567,5", -1234567.5, "General"},
+            {"LIVRE", "0.00001", "0,00001", 0.00001, "General"},
+            {"LIVRE", "100000000000000000000", "100000000000000000000", 1e20, "General"},
+        };
+    }
+
+    void SetUp() override
+    {
+        WidgetsFixture::SetUp();
+        exec("CREATE TABLE VALORES (ID NUMBER(8), VALOR NUMBER(14,2), QUANTIDADE NUMBER(14,4), LIVRE NUMBER)");
+        int id = 0;
+        for (const Case& c : cases())
+            exec(QStringLiteral("INSERT INTO VALORES (ID, %1) VALUES (%2, %3)")
+                     .arg(QLatin1String(c.column))
+                     .arg(++id)
+                     .arg(QLatin1String(c.value)));
+        q = std::make_unique<Query>(&connection);
+        q->setSql(QStringLiteral("SELECT ID, VALOR, QUANTIDADE, LIVRE, LIVRE * 1 AS CALCULADO FROM VALORES ORDER BY ID"));
+        q->open();
+        source.setDataSet(q.get());
+        grid = new DataGrid(&window);  // owned by the window
+        layout->addWidget(grid);
+        grid->setDataSource(&source);
+        addGridColumn(*grid, "ID", QStringLiteral("Id"));
+        addGridColumn(*grid, "VALOR", QStringLiteral("Valor")).displayFormat = QStringLiteral("###,###,##0.00");
+        addGridColumn(*grid, "QUANTIDADE", QStringLiteral("Quantidade")).displayFormat = QStringLiteral("#,0.0000;-#,0.0000");
+        addGridColumn(*grid, "LIVRE", QStringLiteral("Livre"));
+        addGridColumn(*grid, "CALCULADO", QStringLiteral("Calculado"));
+        grid->columnsChanged();
+        showWindow();
+    }
+
+    SheetContents exportAs(const QString& name)
+    {
+        const QString path = exportDir.filePath(name);
+        ScriptedProgress progress;
+        boxes.expectSaveFile(path).expect(MsgResult::Ok, QStringLiteral("linhas exportadas"));
+        QAction* entry = contextMenuEntry(*grid, kExportarParaPlanilha);
+        if (entry)
+            entry->trigger();
+        return readSheet(path);
+    }
+
+    // The sheet's columns of each case: "Calculado" shows what "Livre" shows.
+    static std::vector<std::size_t> columnsOf(const Case& c)
+    {
+        const QString column = QLatin1String(c.column);
+        if (column == QStringLiteral("VALOR")) return {1};
+        if (column == QStringLiteral("QUANTIDADE")) return {2};
+        return {3, 4};
+    }
+
+    // Runs check on the cell of each case, in each sheet column that shows the case's column.
+    void forEachCell(const SheetContents& sheet, const std::function<void(const Case&, const SheetCell&)>& check) const
+    {
+        ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+        const std::vector<Case> all = cases();
+        ASSERT_EQ(sheet.rows.size(), all.size() + 1);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Case& c = all[i];
+            for (std::size_t column : columnsOf(c)) {
+                SCOPED_TRACE(std::string(c.column) + " " + c.value + " in column " + std::to_string(column));
+                ASSERT_LT(column, sheet.rows[i + 1].size());
+                check(c, sheet.rows[i + 1][column]);
+            }
+        }
+    }
+
+    QTemporaryDir exportDir;
+    std::unique_ptr<Query> q;
+    DataSource source;
+    DataGrid* grid = nullptr;
+};
+
+TEST_F(GridExportNumbersTest, CsvFieldsAreTheGridsNumbersInPlainDecimals)
+{
+    forEachCell(exportAs(QStringLiteral("valores.csv")), [](const Case& c, const SheetCell& cell) {
+        EXPECT_EQ(cell.text.toStdString(), c.csv);
+    });
+}
+
+TEST_F(GridExportNumbersTest, XlsxCellsHoldTheGridsNumbersWithTheirDecimals)
+{
+    forEachCell(exportAs(QStringLiteral("valores.xlsx")), [](const Case& c, const SheetCell& cell) {
+        EXPECT_TRUE(cell.number) << cell.text.toStdString();
+        // The value read back is the decimal itself, not a neighbour of it.
+        EXPECT_EQ(cell.value, c.xlsx) << cell.text.toStdString();
+        EXPECT_EQ(cell.format.toStdString(), c.format);
+    });
 }
 
 // A grid inside a window with a menu of its own opens that menu with the export below it; the
