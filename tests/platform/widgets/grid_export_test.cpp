@@ -5,6 +5,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_export.h"
 #include "support/context_menu_pick.h"
+#include "support/progress_watch.h"
 #include "support/scripted_progress.h"
 #include "support/sheet_reader.h"
 
@@ -12,9 +13,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
-#include <QPointer>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <functional>
 #include <memory>
 
@@ -206,78 +205,6 @@ TEST_F(GridExportTest, CancelledOrAbandonedExportWritesNothing)
     EXPECT_TRUE(filesInDir().isEmpty());
 }
 
-// Watches the product's progress window while an export runs, as the buyer does: looks at it
-// whenever the export lets events through (each look is a posted event, as a click is), clicks
-// "Cancelar" once it shows a text beginning with cancelAt (never when empty), and tries once to
-// click on the grid's window behind it.
-class ProgressWatch {
-public:
-    ProgressWatch(QWidget& window, QWidget& grid, QString cancelAt)
-        : window_(window), grid_(grid), cancelAt_(std::move(cancelAt))
-    {
-        post();
-    }
-    ~ProgressWatch() { *alive_ = false; }
-
-    bool cancelClicked() const { return cancelClicked_; }
-    bool sawProgress() const { return sawProgress_; }
-    int gridPressesWhileOpen() const { return gridPresses_; }
-
-private:
-    class PressCount final : public QObject {
-    public:
-        int presses = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::MouseButtonPress)
-                ++presses;
-            return false;
-        }
-    };
-
-    void post()
-    {
-        QMetaObject::invokeMethod(qApp, [this, alive = alive_] {
-            if (*alive)
-                look();
-        }, Qt::QueuedConnection);
-    }
-
-    void look()
-    {
-        QProgressDialog* shown = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
-                shown = p;
-        if (shown && !sawProgress_) {
-            sawProgress_ = true;
-            // A click on the list behind the window, through the platform as the mouse's.
-            PressCount count;
-            grid_.installEventFilter(&count);
-            QTest::mouseClick(window_.windowHandle(), Qt::LeftButton, {}, grid_.mapTo(&window_, QPoint(20, 20)));
-            grid_.removeEventFilter(&count);
-            gridPresses_ = count.presses;
-        }
-        if (shown && !cancelAt_.isEmpty() && shown->labelText().startsWith(cancelAt_)) {
-            for (QPushButton* button : shown->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("Cancelar")) {
-                    QTest::mouseClick(button, Qt::LeftButton);
-                    cancelClicked_ = true;
-                }
-            return;
-        }
-        post();
-    }
-
-    QWidget& window_;
-    QWidget& grid_;
-    QString cancelAt_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    bool cancelClicked_ = false;
-    bool sawProgress_ = false;
-    int gridPresses_ = 0;
-};
-
 // The buyer right-clicks the list and clicks "Exportar para planilha…" with the mouse, and the
 // product's progress window runs (the save dialog and the closing message come through the
 // dialog service): to the end, or until "Cancelar" while the rows are read or written. Then the
@@ -308,27 +235,12 @@ TEST_F(GridExportTest, FromTheMenuThroughTheProgressWindow)
         // As after the save dialog closed: the platform has not made the window active again.
         QApplication::setActiveWindow(nullptr);
 
-        QApplication::processEvents();
-        emit grid->customContextMenuRequested(QPoint(4, 4));
-        QPointer<QMenu> menu;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
-                menu = m;
-        ASSERT_TRUE(menu);
-        QAction* entry = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->text() == kExportarParaPlanilha)
-                entry = a;
-        ASSERT_NE(entry, nullptr);
-        {
-            ProgressWatch watch(window, *grid->viewport(), QString::fromUtf8(c.cancelAt));
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-            EXPECT_TRUE(watch.sawProgress());
-            EXPECT_EQ(watch.cancelClicked(), cancels);
-            EXPECT_EQ(watch.gridPressesWhileOpen(), 0) << "the list took a click while its rows were exported";
-        }
+        const WatchedClick click = clickWatchingProgress(*grid, kExportarParaPlanilha, QString::fromUtf8(c.cancelAt));
+        EXPECT_TRUE(click.sawProgress);
+        EXPECT_EQ(click.cancelClicked, cancels);
+        EXPECT_EQ(click.pressesBehind, 0) << "the list took a click while its rows were exported";
         // Qt still handles the click on the menu after the entry's work: the menu must be there.
-        EXPECT_TRUE(menu) << "the menu was deleted while its click was being handled";
+        EXPECT_TRUE(click.menu) << "the menu was deleted while its click was being handled";
         EXPECT_EQ(QFile::exists(path), !cancels);
         EXPECT_EQ(filesInDir().size(), cancels ? 0 : 1) << filesInDir().join(u' ').toStdString();
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -347,7 +259,7 @@ TEST_F(GridExportTest, FromTheMenuThroughTheProgressWindow)
         QAction* again = contextMenuEntry(*grid, kExportarParaPlanilha);
         ASSERT_NE(again, nullptr);
         EXPECT_TRUE(again->isEnabled());
-        EXPECT_FALSE(menu) << "each right click replaces the menu of the one before";
+        EXPECT_FALSE(click.menu) << "each right click replaces the menu of the one before";
     }
 }
 
