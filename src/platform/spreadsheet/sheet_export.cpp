@@ -80,6 +80,8 @@ bool exportSheet(const Query& query, const std::vector<SheetColumn>& columns, co
             writeValue(*writer, column, query.rowValue(row, column.field));
         writer->endRow();
     }
+    if (progress && !progress(rows))
+        return false;
     writer->finish();
     // The last look at the cancel button comes with the file complete under its temporary name:
     // a cancel pressed while it was being completed (a large .xlsx takes seconds to compress)

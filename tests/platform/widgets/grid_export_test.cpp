@@ -205,6 +205,23 @@ TEST_F(GridExportTest, CancelledOrAbandonedExportWritesNothing)
     EXPECT_TRUE(filesInDir().isEmpty());
 }
 
+// "Cancelar" pressed once every row was written, while the file was being completed (a large
+// .xlsx takes seconds to compress): the export looks at it once more before the file takes its
+// name, and leaves none.
+TEST_F(GridExportTest, ACancelWhileTheFileIsCompletedLeavesNoFile)
+{
+    for (const QString& name : {QStringLiteral("ordens.xlsx"), QStringLiteral("ordens.csv")}) {
+        SCOPED_TRACE(name.toStdString());
+        ScriptedProgress progress;
+        int looksAtTheEnd = 0;
+        progress.cancelWhen([&](qint64 done, const QString&) { return done == 5 && ++looksAtTheEnd == 2; });
+        boxes.expectSaveFile(exportDir.filePath(name));
+        pick(kExportarParaPlanilha);
+        EXPECT_TRUE(progress.wasCancelled());
+        EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(u' ').toStdString();
+    }
+}
+
 // The buyer right-clicks the list and clicks "Exportar para planilha…" with the mouse, and the
 // product's progress window runs (the save dialog and the closing message come through the
 // dialog service): to the end, or until "Cancelar" while the rows are read or written. Then the
