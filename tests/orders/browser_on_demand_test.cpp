@@ -7,9 +7,12 @@
 #include "platform/core/number_format.h"
 #include "platform/widgets/grid_export.h"
 #include "support/context_menu_pick.h"
+#include "support/progress_watch.h"
 #include "support/scripted_progress.h"
 #include "support/sheet_reader.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -234,6 +237,54 @@ TEST_F(OnDemandBrowserTest, ExportsTheWholeResultAsTheListShowsIt)
         soma += celulas[valor].value;
     }
     EXPECT_NEAR(soma, somaValores, 0.005);
+}
+
+// The buyer exports the list with the mouse through the product's progress window: cancels
+// while the rows are read, exports to .xlsx and to .csv, cancels while a .csv is written, and
+// goes on using the list after each.
+TEST_F(OnDemandBrowserTest, ExportsFromTheMenuWithTheMouseAndGoesOn)
+{
+    abre();
+    QTemporaryDir pasta;
+    struct Caso {
+        const char* arquivo;
+        const char* cancelaEm;  // the progress text at which "Cancelar" is clicked; "": none
+    };
+    const std::vector<Caso> casos = {
+        {"lidas.xlsx", "Lendo"},
+        {"ordens.xlsx", ""},
+        {"ordens.csv", ""},
+        {"gravadas.csv", "Gravando"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.arquivo) + " cancel at " + c.cancelaEm);
+        const QString arquivo = pasta.filePath(QString::fromUtf8(c.arquivo));
+        const bool cancela = *c.cancelaEm != '\0';
+        boxes.expectSaveFile(arquivo);
+        if (!cancela)
+            boxes.expect(MsgResult::Ok, QStringLiteral("%1 linhas exportadas").arg(kOrdens));
+        // As after the save dialog closed: the platform has not made the window active again.
+        QApplication::setActiveWindow(nullptr);
+        const WatchedClick clique = clickWatchingProgress(grade(), kExportarParaPlanilha, QString::fromUtf8(c.cancelaEm));
+        EXPECT_TRUE(clique.sawProgress);
+        EXPECT_EQ(clique.cancelClicked, cancela);
+        EXPECT_EQ(clique.pressesBehind, 0) << "the list took a click while its rows were exported";
+        EXPECT_TRUE(clique.menu) << "the menu was deleted while its click was being handled";
+        EXPECT_EQ(QFile::exists(arquivo), !cancela);
+        if (!cancela) {
+            const SheetContents planilha = readSheet(arquivo);
+            ASSERT_TRUE(planilha.error.isEmpty()) << planilha.error.toStdString();
+            EXPECT_EQ(planilha.rows.size(), std::size_t(kOrdens + 1));
+        }
+        browser->activateWindow();
+        QApplication::setActiveWindow(browser.get());
+        const int numero = grade().columnViewportPosition(grade().columnIndex(QStringLiteral("NUMERO_ORDEM_COMPRA")));
+        QTest::mouseClick(grade().viewport(), Qt::LeftButton, {}, QPoint(numero + 5, 10));
+        QTest::keyClick(&grade(), Qt::Key_Down);
+        EXPECT_TRUE(resumo().startsWith(QStringLiteral("%1 ordens").arg(kOrdens))) << resumo().toStdString();
+    }
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("ordens.csv"), QStringLiteral("ordens.xlsx")}));
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // The .csv writer, as spreadsheets in Brazil read it: UTF-8 with a byte-order mark (without it
 // Excel takes the accents for another code page), fields separated by semicolons, numbers with
-// a decimal comma and no grouping (so they are read as numbers), rounded as the module rounds
-// (halves away from zero: 1,005 is 1,01 as on the order), dates as dd/mm/yyyy.
+// a decimal comma, no grouping and no exponent (so they are read as numbers), as the grid shows
+// them: rounded as the module rounds (halves away from zero: 1,005 is 1,01 as on the order),
+// dates as dd/mm/yyyy.
 
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
-#include "platform/core/rounding.h"
 #include "sheet_writer.h"
 
 #include <QFile>
+#include <algorithm>
+#include <string>
 
 namespace erp {
 
@@ -53,15 +55,23 @@ public:
         }
     }
 
+    // Plain digits, never an exponent ("1000000", not "1e+06"): a spreadsheet reads them back
+    // as the same number whatever its settings.
     void number(double value) override
     {
         separate();
         const SheetColumn& column = columns_[column_];
-        QByteArray digits = column.decimals >= 0
-                                ? QByteArray::number(roundHalfAwayFromZero(value, column.decimals), 'f', column.decimals)
-                                : QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
-        digits.replace('.', ',');
-        out_ += digits;
+        const Decimal shown = shownNumber(column, value);
+        const int decimals =
+            column.decimals >= 0 ? column.decimals : std::max(0, static_cast<int>(shown.digits.size()) - shown.pointPos);
+        if (shown.negative && !shown.isZero())
+            out_ += '-';
+        const std::string whole = shown.integerDigits();
+        out_ += whole.empty() ? "0" : whole.c_str();
+        if (decimals > 0) {
+            out_ += ',';
+            out_ += shown.fractionDigits(decimals).c_str();
+        }
     }
 
     void date(double serial) override

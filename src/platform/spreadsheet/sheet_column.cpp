@@ -44,4 +44,10 @@ SheetColumn sheetColumnFor(const Field& field, const QString& caption, const QSt
     return column;
 }
 
+Decimal shownNumber(const SheetColumn& column, double value)
+{
+    const Decimal exact = Decimal::fromDouble(value);
+    return column.decimals >= 0 ? exact.roundedTo(column.decimals) : exact;
+}
+
 }  // namespace erp

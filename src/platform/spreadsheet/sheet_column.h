@@ -2,6 +2,8 @@
 // A column of an exported sheet: its title, the query field its values come from, and how a
 // spreadsheet should type and show them.
 
+#include "platform/core/decimal.h"
+
 #include <QString>
 
 namespace erp {
@@ -29,5 +31,9 @@ struct SheetColumn {
 // The column for a field shown with a display pattern of the module ("###,###,##0.00",
 // "#,0.0000;-#,0.0000", "dd/mm/yyyy"); an empty pattern: the field's own display format.
 SheetColumn sheetColumnFor(const Field& field, const QString& caption, const QString& pattern = QString());
+
+// A number of a Number column as the grid shows it: its decimal value (15 significant digits)
+// rounded to the column's decimals, halves away from zero; with no decimals given, as it comes.
+Decimal shownNumber(const SheetColumn& column, double value);
 
 }  // namespace erp

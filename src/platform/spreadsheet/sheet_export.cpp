@@ -83,6 +83,11 @@ bool exportSheet(const Query& query, const std::vector<SheetColumn>& columns, co
     if (progress && !progress(rows))
         return false;
     writer->finish();
+    // The last look at the cancel button comes with the file complete under its temporary name:
+    // a cancel pressed while it was being completed (a large .xlsx takes seconds to compress)
+    // still leaves no file; after this look it comes too late, and the export has finished.
+    if (progress && !progress(rows))
+        return false;
     file.commit();
     return true;
 }

@@ -65,10 +65,12 @@ public:
         check(worksheet_write_string(sheet_, row_, column(), utf8.constData(), nullptr));
     }
 
+    // The value the grid shows, not the one behind it: a value with more decimals than its
+    // column shows holds those it shows, so that the sheet's sums are the grid's.
     void number(double value) override
     {
         const lxw_col_t c = column();
-        check(worksheet_write_number(sheet_, row_, c, value, formats_[c]));
+        check(worksheet_write_number(sheet_, row_, c, shownNumber(columns_[c], value).toDouble(), formats_[c]));
     }
 
     void date(double serial) override

@@ -116,8 +116,13 @@ void addContextMenuEntries(QWidget& control, MenuEntries entries)
 
 void popupWithEntries(QWidget& control, QMenu* base, const MenuEntries& entries, const QPoint& at)
 {
-    auto* menu = new QMenu(&control);  // deletes itself once hidden, after its entry ran
-    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    // The control keeps the menu it opened last until it opens the next one. A menu deleted
+    // once hidden would go inside the first event loop its chosen entry runs (the save dialog,
+    // a progress window), while Qt is still handling the click on it and writes to it after.
+    static const QString kOpenedMenu = QStringLiteral("popupWithEntries");
+    delete control.findChild<QMenu*>(kOpenedMenu, Qt::FindDirectChildrenOnly);
+    auto* menu = new QMenu(&control);  // owned by the control
+    menu->setObjectName(kOpenedMenu);
     if (base && !base->actions().isEmpty()) {
         menu->addActions(base->actions());
         menu->addSeparator();

@@ -19,7 +19,10 @@ public:
     explicit DialogProgress(const QString& title) : dialog_(QApplication::activeWindow())
     {
         dialog_.setWindowTitle(title);
-        dialog_.setWindowModality(Qt::WindowModal);
+        // Modal to every window: right after a modal dialog closes (the save dialog of an
+        // export) no window is active yet, and a window-modal one without a parent would let
+        // the user work on the window whose rows are being read.
+        dialog_.setWindowModality(Qt::ApplicationModal);
         dialog_.setCancelButtonText(QStringLiteral("Cancelar"));
         dialog_.setAutoClose(false);
         dialog_.setAutoReset(false);
@@ -47,7 +50,10 @@ public:
             textChanged_ = true;
         }
         // The first text shows at once: short work would otherwise end under an empty window.
-        if (shown_.elapsed() - lastRepaint_ >= kRepaintMs || (textChanged_ && dialog_.labelText().isEmpty()))
+        // The last report does too: it is the last look at the cancel button, so a cancel
+        // pressed near the end counts instead of falling on the window shown next.
+        if (shown_.elapsed() - lastRepaint_ >= kRepaintMs || (textChanged_ && dialog_.labelText().isEmpty()) ||
+            (total_ > 0 && done >= total_))
             repaint();
         return !dialog_.wasCanceled();
     }

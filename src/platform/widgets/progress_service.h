@@ -2,9 +2,9 @@
 // Progress of long work (an export of many rows, the sending of many orders). The work asks the
 // service for a progress window, reports after each unit what it is doing, and stops when the
 // report says the user cancelled. The product shows a QProgressDialog with a cancel button,
-// modal over the active window and repainted at most every few tenths of a second, so a report
-// per row costs next to nothing; tests install a scripted service that records the texts and
-// cancels where told.
+// over the active window and modal to every window, repainted (and its cancel button looked at)
+// at most every few tenths of a second and at the last unit, so a report per row costs next to
+// nothing; tests install a scripted service that records the texts and cancels where told.
 
 #include <QString>
 #include <memory>

@@ -4,6 +4,7 @@
 #include "platform/data/statement_monitor.h"
 #include "platform/widgets/grid_export.h"
 #include "support/context_menu_pick.h"
+#include "support/progress_watch.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_progress.h"
 #include "support/sheet_reader.h"
@@ -274,6 +275,36 @@ TEST_F(PesquisaGlobalTest, TheListExportsTheRowsFound)
     }
     EXPECT_EQ(lines, (QStringList{QStringLiteral("Código|Razão Social|Cidade"), QStringLiteral("1|ABC Materiais|Curitiba"),
                                   QStringLiteral("3|Acme Tintas|Curitiba"), QStringLiteral("10|Zeta Serviços|Curitiba")}));
+}
+
+// The same with the mouse, through the product's progress window: the list's menu is still there
+// after the export its click started, and the next right click replaces it.
+TEST_F(PesquisaGlobalTest, TheListExportsWithTheMouseThroughTheProgressWindow)
+{
+    const QString sql = QStringLiteral(
+        "SELECT F.CODIGO_FORNECEDOR \"Código\", F.RAZAO_SOCIAL \"Razão Social\" FROM FORNECEDOR F "
+        "WHERE F.CIDADE = 'Curitiba' ORDER BY F.CODIGO_FORNECEDOR");
+    const QString file = dir.filePath(QStringLiteral("fornecedores.xlsx"));
+    boxes.expectSaveFile(file).expect(MsgResult::Ok, QStringLiteral("3 linhas exportadas"));
+    bool sawProgress = false;
+    bool menuOutlivedItsClick = false;
+    bool menuReplaced = false;
+    open(
+        [&](Dialog& d) {
+            const test::WatchedClick click = test::clickWatchingProgress(*d.DBGrid1, kExportarParaPlanilha);
+            sawProgress = click.sawProgress;
+            menuOutlivedItsClick = !click.menu.isNull();
+            test::contextMenuEntry(*d.DBGrid1, kExportarParaPlanilha);
+            menuReplaced = click.menu.isNull();
+            QTest::keyClick(d.DBGrid1, Qt::Key_Escape);
+        },
+        sql, 1);
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(menuOutlivedItsClick) << "the menu was deleted while its click was being handled";
+    EXPECT_TRUE(menuReplaced);
+    const test::SheetContents sheet = test::readSheet(file);
+    ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+    EXPECT_EQ(sheet.rows.size(), 4u);
 }
 
 TEST_F(PesquisaGlobalTest, OrderingSurvivesASearchAndTheSearchSurvivesATitleClick)

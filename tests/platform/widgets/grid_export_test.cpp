@@ -5,6 +5,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_export.h"
 #include "support/context_menu_pick.h"
+#include "support/progress_watch.h"
 #include "support/scripted_progress.h"
 #include "support/sheet_reader.h"
 
@@ -12,6 +13,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QProgressDialog>
+#include <functional>
+#include <memory>
 
 namespace erp::test {
 namespace {
@@ -201,6 +205,202 @@ TEST_F(GridExportTest, CancelledOrAbandonedExportWritesNothing)
     EXPECT_TRUE(filesInDir().isEmpty());
 }
 
+// "Cancelar" pressed once every row was written, while the file was being completed (a large
+// .xlsx takes seconds to compress): the export looks at it once more before the file takes its
+// name, and leaves none.
+TEST_F(GridExportTest, ACancelWhileTheFileIsCompletedLeavesNoFile)
+{
+    for (const QString& name : {QStringLiteral("ordens.xlsx"), QStringLiteral("ordens.csv")}) {
+        SCOPED_TRACE(name.toStdString());
+        ScriptedProgress progress;
+        int looksAtTheEnd = 0;
+        progress.cancelWhen([&](qint64 done, const QString&) { return done == 5 && ++looksAtTheEnd == 2; });
+        boxes.expectSaveFile(exportDir.filePath(name));
+        pick(kExportarParaPlanilha);
+        EXPECT_TRUE(progress.wasCancelled());
+        EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(u' ').toStdString();
+    }
+}
+
+// The buyer right-clicks the list and clicks "Exportar para planilha…" with the mouse, and the
+// product's progress window runs (the save dialog and the closing message come through the
+// dialog service): to the end, or until "Cancelar" while the rows are read or written. Then the
+// buyer goes on using the list.
+TEST_F(GridExportTest, FromTheMenuThroughTheProgressWindow)
+{
+    struct Case {
+        const char* file;
+        const char* cancelAt;  // the progress text at which "Cancelar" is clicked; "": none
+    };
+    const std::vector<Case> cases = {
+        {"ordens.xlsx", ""},
+        {"ordens.csv", ""},
+        {"lidas.xlsx", "Lendo"},
+        {"lidas.csv", "Lendo"},
+        {"gravadas.xlsx", "Gravando"},
+        {"gravadas.csv", "Gravando"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " cancel at " + c.cancelAt);
+        const QString path = exportDir.filePath(QString::fromUtf8(c.file));
+        const bool cancels = *c.cancelAt != '\0';
+        q->close();
+        q->open();  // the list read two rows at a time again
+        boxes.expectSaveFile(path);
+        if (!cancels)
+            boxes.expect(MsgResult::Ok, QStringLiteral("5 linhas exportadas"));
+        // As after the save dialog closed: the platform has not made the window active again.
+        QApplication::setActiveWindow(nullptr);
+
+        const WatchedClick click = clickWatchingProgress(*grid, kExportarParaPlanilha, QString::fromUtf8(c.cancelAt));
+        EXPECT_TRUE(click.sawProgress);
+        EXPECT_EQ(click.cancelClicked, cancels);
+        EXPECT_EQ(click.pressesBehind, 0) << "the list took a click while its rows were exported";
+        // Qt still handles the click on the menu after the entry's work: the menu must be there.
+        EXPECT_TRUE(click.menu) << "the menu was deleted while its click was being handled";
+        EXPECT_EQ(QFile::exists(path), !cancels);
+        EXPECT_EQ(filesInDir().size(), cancels ? 0 : 1) << filesInDir().join(u' ').toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<QProgressDialog*>(w) && w->isVisible()) << "the progress window stayed open";
+        if (!cancels) {
+            const SheetContents sheet = readSheet(path);
+            ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+            EXPECT_EQ(sheet.rows.size(), 6u);
+            ASSERT_TRUE(QFile::remove(path));
+        }
+
+        // The buyer goes on: clicks in the list, moves down it, opens its menu again.
+        showWindow();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::keyClick(grid, Qt::Key_Down);
+        QAction* again = contextMenuEntry(*grid, kExportarParaPlanilha);
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(again->isEnabled());
+        EXPECT_FALSE(click.menu) << "each right click replaces the menu of the one before";
+    }
+}
+
+// Numbers as the grid shows them, in both files: to the column's decimals, rounded as the
+// module rounds (halves away from zero), in plain notation, whatever the value behind them. A
+// column with no display format shows the value as it comes; "Calculado" is an expression, whose
+// type the driver cannot tell.
+class GridExportNumbersTest : public WidgetsFixture {
+protected:
+    struct Case {
+        const char* column;  // the table's column that holds the value (the others are empty)
+        const char* value;   // as SQL
+        const char* csv;     // the .csv field
+        double xlsx;         // the .xlsx cell's value
+        const char* format;  // the .xlsx cell's number format
+    };
+
+    std::vector<Case> cases() const
+    {
+        return {
+            {"VALOR", "70.07", "70,07", 70.07, "#,##0.00"},
+            {"VALOR", "1.005", "1,01", 1.01, "#,##0.00"},
+            {"VALOR", "2.675", "2,68", 2.68, "#,##0.00"},
+            {"VALOR", "1234567.891", "1234567,89", 1234567.89, "#,##0.00"},
+            {"VALOR", "-0.004", "0,00", 0.0, "#,##0.00"},
+            {"VALOR", "1000000", "1000000,00", 1000000.0, "#,##0.00"},
+            {"QUANTIDADE", "2.5", "2,5000", 2.5, "#,##0.0000"},
+            {"QUANTIDADE", "0.33335", "0,3334", 0.3334, "#,##0.0000"},
+            {"LIVRE", "1000000", "1000000", 1000000.0, "General"},
+            {"LIVRE", "700000", "700000", 700000.0, "General"},
+            {"LIVRE", "400000", "400000", 400000.0, "General"},
+            {"LIVRE", "70.07", "70,07", 70.07, "General"},
+            {"LIVRE", "0.1 + 0.2", "0,3", 0.3, "General"},
+            {"LIVRE", "-1234567.5", "-1234567,5", -1234567.5, "General"},
+            {"LIVRE", "0.00001", "0,00001", 0.00001, "General"},
+            {"LIVRE", "100000000000000000000", "100000000000000000000", 1e20, "General"},
+        };
+    }
+
+    void SetUp() override
+    {
+        WidgetsFixture::SetUp();
+        exec("CREATE TABLE VALORES (ID NUMBER(8), VALOR NUMBER(14,2), QUANTIDADE NUMBER(14,4), LIVRE NUMBER)");
+        int id = 0;
+        for (const Case& c : cases())
+            exec(QStringLiteral("INSERT INTO VALORES (ID, %1) VALUES (%2, %3)")
+                     .arg(QLatin1String(c.column))
+                     .arg(++id)
+                     .arg(QLatin1String(c.value)));
+        q = std::make_unique<Query>(&connection);
+        q->setSql(QStringLiteral("SELECT ID, VALOR, QUANTIDADE, LIVRE, LIVRE * 1 AS CALCULADO FROM VALORES ORDER BY ID"));
+        q->open();
+        source.setDataSet(q.get());
+        grid = new DataGrid(&window);  // owned by the window
+        layout->addWidget(grid);
+        grid->setDataSource(&source);
+        addGridColumn(*grid, "ID", QStringLiteral("Id"));
+        addGridColumn(*grid, "VALOR", QStringLiteral("Valor")).displayFormat = QStringLiteral("###,###,##0.00");
+        addGridColumn(*grid, "QUANTIDADE", QStringLiteral("Quantidade")).displayFormat = QStringLiteral("#,0.0000;-#,0.0000");
+        addGridColumn(*grid, "LIVRE", QStringLiteral("Livre"));
+        addGridColumn(*grid, "CALCULADO", QStringLiteral("Calculado"));
+        grid->columnsChanged();
+        showWindow();
+    }
+
+    SheetContents exportAs(const QString& name)
+    {
+        const QString path = exportDir.filePath(name);
+        ScriptedProgress progress;
+        boxes.expectSaveFile(path).expect(MsgResult::Ok, QStringLiteral("linhas exportadas"));
+        QAction* entry = contextMenuEntry(*grid, kExportarParaPlanilha);
+        if (entry)
+            entry->trigger();
+        return readSheet(path);
+    }
+
+    // The sheet's columns of each case: "Calculado" shows what "Livre" shows.
+    static std::vector<std::size_t> columnsOf(const Case& c)
+    {
+        const QString column = QLatin1String(c.column);
+        if (column == QStringLiteral("VALOR")) return {1};
+        if (column == QStringLiteral("QUANTIDADE")) return {2};
+        return {3, 4};
+    }
+
+    // Runs check on the cell of each case, in each sheet column that shows the case's column.
+    void forEachCell(const SheetContents& sheet, const std::function<void(const Case&, const SheetCell&)>& check) const
+    {
+        ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+        const std::vector<Case> all = cases();
+        ASSERT_EQ(sheet.rows.size(), all.size() + 1);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Case& c = all[i];
+            for (std::size_t column : columnsOf(c)) {
+                SCOPED_TRACE(std::string(c.column) + " " + c.value + " in column " + std::to_string(column));
+                ASSERT_LT(column, sheet.rows[i + 1].size());
+                check(c, sheet.rows[i + 1][column]);
+            }
+        }
+    }
+
+    QTemporaryDir exportDir;
+    std::unique_ptr<Query> q;
+    DataSource source;
+    DataGrid* grid = nullptr;
+};
+
+TEST_F(GridExportNumbersTest, CsvFieldsAreTheGridsNumbersInPlainDecimals)
+{
+    forEachCell(exportAs(QStringLiteral("valores.csv")), [](const Case& c, const SheetCell& cell) {
+        EXPECT_EQ(cell.text.toStdString(), c.csv);
+    });
+}
+
+TEST_F(GridExportNumbersTest, XlsxCellsHoldTheGridsNumbersWithTheirDecimals)
+{
+    forEachCell(exportAs(QStringLiteral("valores.xlsx")), [](const Case& c, const SheetCell& cell) {
+        EXPECT_TRUE(cell.number) << cell.text.toStdString();
+        // The value read back is the decimal itself, not a neighbour of it.
+        EXPECT_EQ(cell.value, c.xlsx) << cell.text.toStdString();
+        EXPECT_EQ(cell.format.toStdString(), c.format);
+    });
+}
+
 // A grid inside a window with a menu of its own opens that menu with the export below it; the
 // window's entries keep working from the grid's menu.
 TEST_F(GridExportTest, TheEntryComesBelowTheWindowsOwnMenu)
@@ -237,3 +437,4 @@ TEST_F(GridExportTest, ClosedQueryOffersNoExport)
 
 }  // namespace
 }  // namespace erp::test
+
