@@ -50,11 +50,13 @@ class CliqueTituloTest : public test::FrameworkFixture {};
 
 TEST_F(CliqueTituloTest, ReopensTheQueryOrderedByTheColumn)
 {
-    exec(QStringLiteral("CREATE TABLE T (CODIGO NUMBER(4), NOME VARCHAR2(20))"));
-    exec(QStringLiteral("INSERT INTO T VALUES (1, 'Zeta')"));
-    exec(QStringLiteral("INSERT INTO T VALUES (2, 'Alfa')"));
+    // The administrator makes the table: the module's user may not, on the server.
+    admin(QStringLiteral("CREATE TABLE TAURA.T_CLIQUE (CODIGO NUMBER(4), NOME VARCHAR2(20))"));
+    admin(QStringLiteral("INSERT INTO TAURA.T_CLIQUE VALUES (1, 'Zeta')"));
+    admin(QStringLiteral("INSERT INTO TAURA.T_CLIQUE VALUES (2, 'Alfa')"));
+    admin(QStringLiteral("GRANT SELECT ON TAURA.T_CLIQUE TO TAURA_USER"));
     Query query(&connection());
-    query.setSql(QStringList{QStringLiteral("SELECT CODIGO, NOME FROM T"), kMarker, QStringLiteral("ORDER BY CODIGO")});
+    query.setSql(QStringList{QStringLiteral("SELECT CODIGO, NOME FROM TAURA.T_CLIQUE"), kMarker, QStringLiteral("ORDER BY CODIGO")});
     query.open();
     EXPECT_EQ(query.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Zeta"));
     TCF_DetailGridXE::CliqueTitulo(query, QStringLiteral("NOME"));

@@ -5,9 +5,11 @@
 #include "platform/erpdb/sql/translator.h"
 
 #include <QUrl>
+#include <QUrlQuery>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <QUrlQuery>
+#include <thread>
 
 namespace erp::erpdb::server {
 namespace {
@@ -20,18 +22,33 @@ bool isErpDatabase(PGconn* c)
     return PQgetvalue(r.get(), 0, 0)[0] == 't';
 }
 
-// Runs body in one transaction of c.
+// A role's row is the cluster's: two databases of the server that change the same role at once
+// (an administrator made in each, a grant to a shared user) make the later one fail with this
+// internal error. The transaction is rolled back whole, so running it again is safe.
+bool concurrentCatalogUpdate(const EngineError& e)
+{
+    return e.code().isEmpty() && e.message().contains(QLatin1String("tuple concurrently updated"));
+}
+
+// Runs body in one transaction of c, again when another database changed the same role at once.
 template <typename F>
 void inTransaction(PGconn* c, F&& body)
 {
-    exec(c, "BEGIN");
-    try {
-        body();
-    } catch (...) {
-        PgResult r(PQexec(c, "ROLLBACK"));
-        throw;
+    for (int attempt = 1;; ++attempt) {
+        exec(c, "BEGIN");
+        try {
+            body();
+            exec(c, "COMMIT");
+            return;
+        } catch (const EngineError& e) {
+            PgResult r(PQexec(c, "ROLLBACK"));
+            if (!concurrentCatalogUpdate(e) || attempt == 20) throw;
+        } catch (...) {
+            PgResult r(PQexec(c, "ROLLBACK"));
+            throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
     }
-    exec(c, "COMMIT");
 }
 
 // What a server role of that name is: none, one the engine made (an ERP user or a module role
@@ -173,9 +190,11 @@ void ServerAdmin::createUser(const QString& name, const QString& password, bool 
 void ServerAdmin::setPassword(const QString& user, const QString& password)
 {
     if (!userExists(user)) throw EngineError(QStringLiteral("ORA-01918"), QStringLiteral("user '%1' does not exist").arg(user));
-    exec(conn_.get(), (QLatin1String("ALTER ROLE ") + quoteIdentifier(user) + QLatin1String(" PASSWORD ") + verifier(user, password)).toUtf8());
-    // A new password lets the user try the role's again.
-    exec(conn_.get(), "SELECT pg_catalog.setval('" + triesOf(user) + "', 1, false)");
+    inTransaction(conn_.get(), [&] {
+        exec(conn_.get(), (QLatin1String("ALTER ROLE ") + quoteIdentifier(user) + QLatin1String(" PASSWORD ") + verifier(user, password)).toUtf8());
+        // A new password lets the user try the role's again.
+        exec(conn_.get(), "SELECT pg_catalog.setval('" + triesOf(user) + "', 1, false)");
+    });
 }
 
 bool ServerAdmin::userExists(const QString& name)
