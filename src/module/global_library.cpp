@@ -73,6 +73,9 @@ void TGlobal_Library::connect(const erp::ConnectionBlock& block)
     DBXConnection.setParam(QStringLiteral("User_Name"), block.userName);
     DBXConnection.setParam(QStringLiteral("Password"), block.password);
     DBXConnection.setParam(kDefaultCompany, block.defaultCompany);
+    // Every statement of the session, its logon included, waits at most this long.
+    const double timeout = erp::DeploymentSettings::load().statementTimeoutSeconds;
+    DBXConnection.setParam(QStringLiteral("StatementTimeoutMs"), QString::number(qMax<qint64>(1, qRound64(timeout * 1000))));
     DBXConnection.open();
 }
 

@@ -7,10 +7,11 @@
 
 namespace erp::erpdb {
 
-std::unique_ptr<Session> Session::logon(const QString& path, const QString& user, const QString& password)
+std::unique_ptr<Session> Session::logon(const QString& path, const QString& user, const QString& password,
+                                        int statementTimeoutMs)
 {
     if (server::isServerUrl(path))
-        return std::unique_ptr<Session>(new Session(server::ServerSession::logon(path, user, password)));
+        return std::unique_ptr<Session>(new Session(server::ServerSession::logon(path, user, password, statementTimeoutMs)));
     ConnectionHandle db = openConnection(path, false);
     Catalog catalog(db.get());
     if (!catalog.isErpDatabase())
@@ -21,6 +22,7 @@ std::unique_ptr<Session> Session::logon(const QString& path, const QString& user
     if (!record || !verifyPassword(password, record->password))
         throw EngineError(QStringLiteral("ORA-01017"), QStringLiteral("invalid username/password; logon denied"));
     auto impl = std::make_unique<SessionImpl>(std::move(db), path, name, record->administrator);
+    if (statementTimeoutMs > 0) impl->setStatementTimeout(statementTimeoutMs);
     return std::unique_ptr<Session>(new Session(std::move(impl)));
 }
 

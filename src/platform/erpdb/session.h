@@ -37,8 +37,11 @@ public:
     // Opens the database file at path (or the server database a "postgresql://" URL names) and
     // checks user and password ("ORA-01017: invalid username/password; logon denied" when they
     // do not match).
+    // statementTimeoutMs bounds every statement of the session, the logon included (0: the
+    // engine's default, EngineSettings::statementTimeoutMs); one that passes it fails with
+    // ORA-03156, one the user stops waiting for with ORA-01013.
     static std::unique_ptr<Session> logon(const QString& path, const QString& user,
-                                          const QString& password);
+                                          const QString& password, int statementTimeoutMs = 0);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
