@@ -61,6 +61,15 @@ int main(int argc, char** argv)
             password.wipe();
             module.DBSyncXE(block.c_str());
         } catch (const std::exception& e) {
+            // The buyer at the screen reads why in a window, the caller of a document or a run
+            // without a screen (offscreen: a window nobody sees would wait forever) on its output.
+            const char* platform = std::getenv("QT_QPA_PLATFORM");
+            if (options.pdf.empty() && !(platform && std::string(platform) == "offscreen")) {
+                try {
+                    module.MostraErro(e.what());
+                } catch (const std::exception&) {
+                }
+            }
             module.LibExit();
             return fail(std::string("could not connect: ") + e.what());
         }

@@ -34,6 +34,11 @@ void ModuleLibrary::GeraOrdemCompraPDF(const char* path, const char* orders, boo
     fn(path, orders, markSent ? 1 : 0);
 }
 
+void ModuleLibrary::MostraErro(const char* text) const
+{
+    reinterpret_cast<MostraErroFn>(symbol("MostraErro"))(text);
+}
+
 void* ModuleLibrary::symbol(const char* name) const
 {
     dlerror();

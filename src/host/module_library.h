@@ -20,6 +20,9 @@ public:
     void LibExit() const { libExit_(); }
     // The demo host's document export; raises std::runtime_error when the library lacks it.
     void GeraOrdemCompraPDF(const char* path, const char* orders, bool markSent) const;
+    // The module's error window with text (UTF-8); raises std::runtime_error when the library
+    // lacks it.
+    void MostraErro(const char* text) const;
 
 private:
     using DBSyncXEFn = void (*)(void*, void*, const char*);
@@ -27,6 +30,7 @@ private:
     using ExFOrdemCompraDiretaFn = void (*)(void*, unsigned char);
     using LibExitFn = void (*)();
     using GeraOrdemCompraPDFFn = void (*)(const char*, const char*, unsigned char);
+    using MostraErroFn = void (*)(const char*);
 
     void* symbol(const char* name) const;
 

@@ -81,4 +81,10 @@ void GeraOrdemCompraPDF(const char* path, const char* orders, bool markSent)
     orders::gravaDocumentoPdf(caminho, ordens, markSent);
 }
 
+void MostraErro(const char* text)
+{
+    ensureApplication();
+    messageDlg(QString::fromUtf8(text ? text : ""), MsgKind::Error, MsgButtons::Ok);
+}
+
 }  // namespace erp::module

@@ -19,4 +19,8 @@ void Ex_F_OrdemCompraDireta(bool modal);
 // item, and then writes nothing.
 void GeraOrdemCompraPDF(const char* path, const char* orders, bool markSent);
 
+// The demo host's error window: shows text (UTF-8) in the module's error box, as the ERP shows
+// an export's failure in a window of its own.
+void MostraErro(const char* text);
+
 }  // namespace erp::module

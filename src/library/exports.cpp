@@ -42,6 +42,12 @@ ERP_EXPORT void LibExit()
     erp::module::libExit();
 }
 
+// Not part of the ERP's contract: the demo host's window for a failed export (a logon refused).
+ERP_EXPORT void MostraErro(const char* text)
+{
+    erp::module::MostraErro(text);
+}
+
 // Not part of the ERP's contract: the demo host's --pdf. orders: "YEAR/NUMBER" separated by ';'.
 ERP_EXPORT void GeraOrdemCompraPDF(const char* path, const char* orders, unsigned char markSent)
 {

@@ -5,6 +5,7 @@
 #include "framework/lookup/lookup_dialogs.h"
 #include "platform/core/errors.h"
 #include "platform/core/format_settings.h"
+#include "platform/widgets/database_wait_window.h"
 #include "platform/widgets/layout_store.h"
 
 #include <QApplication>
@@ -58,6 +59,8 @@ void ensureApplication()
     if (!Global_Library)
         libraryLoad();
     createLookupDialogs();
+    // A database that keeps the user waiting shows it and lets him stop waiting.
+    installDatabaseWaitWindow();
 }
 
 bool ownsApplication()

@@ -97,6 +97,9 @@ DeploymentSettings DeploymentSettings::load()
     const QHash<QString, QString> values = readSettingsFile(settings.file);
     settings.rolePassword = pick(kRolePasswordEnv, values, kRolePasswordName);
     settings.offlinePassword = pick(kOfflinePasswordEnv, values, kOfflinePasswordName);
+    bool given = false;
+    const double timeout = pick(kStatementTimeoutEnv, values, kStatementTimeoutName).reveal().toDouble(&given);
+    if (given && timeout > 0) settings.statementTimeoutSeconds = timeout;
     return settings;
 }
 

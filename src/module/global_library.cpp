@@ -78,6 +78,9 @@ void TGlobal_Library::connect(const erp::ConnectionBlock& block)
     // names them at the logon, so no statement the ERP's database may lack is needed.
     DBXConnection.setParam(QStringLiteral("ClientInfo"),
                            erp::erpdb::schema::clientInformation(osUserName(), QSysInfo::machineHostName()));
+    // Every statement of the session, its logon included, waits at most this long.
+    const double timeout = erp::DeploymentSettings::load().statementTimeoutSeconds;
+    DBXConnection.setParam(QStringLiteral("StatementTimeoutMs"), QString::number(qMax<qint64>(1, qRound64(timeout * 1000))));
     DBXConnection.open();
 }
 

@@ -3,28 +3,19 @@
 #include "engine_error.h"
 #include "session.h"
 #include "sql/parser.h"
+#include "platform/data/database_failure.h"
 
 namespace erp::erpdb {
 namespace {
 
-// What the buyer reads: a lock held too long by another workstation is said in his words, with
-// the database's own text after it for whoever supports him.
-QString mensagemAoUsuario(const EngineError& e)
-{
-    if (e.code() == QLatin1String("ORA-00054") || e.code() == QLatin1String("ORA-00060"))
-        return QStringLiteral("O banco de dados está ocupado com a gravação de outra estação e não liberou a tempo; "
-                              "nada foi gravado. Tente de novo em instantes.\n(%1)")
-            .arg(e.message());
-    return e.message();
-}
-
-// Every failure leaves the driver as the data layer's DatabaseError, code and text kept.
-[[noreturn]] void rethrowAsDatabaseError()
+// Every failure leaves the driver as the data layer's DatabaseError, code and text kept; what the
+// buyer reads says, in his words, what became of the action the statement was part of.
+[[noreturn]] void rethrowAsDatabaseError(DatabaseAction action)
 {
     try {
         throw;
     } catch (const EngineError& e) {
-        throw DatabaseError(e.code(), e.message(), mensagemAoUsuario(e));
+        throw DatabaseError(e.code(), e.message(), databaseErrorMessage(e.code(), e.message(), action));
     } catch (const DatabaseError&) {
         throw;
     } catch (const Error& e) {
@@ -63,8 +54,8 @@ std::vector<ColumnDesc> driverColumns(const Cursor& cursor)
 
 class OraCursor : public DriverCursor {
 public:
-    OraCursor(std::unique_ptr<Cursor> cursor, qint64 rowsAffected)
-        : cursor_(std::move(cursor)), rows_(rowsAffected)
+    OraCursor(std::unique_ptr<Cursor> cursor, qint64 rowsAffected, DatabaseAction action = DatabaseAction::Read)
+        : cursor_(std::move(cursor)), rows_(rowsAffected), action_(action)
     {
         if (cursor_) columns_ = driverColumns(*cursor_);
     }
@@ -75,7 +66,7 @@ public:
         try {
             return cursor_->next();
         } catch (...) {
-            rethrowAsDatabaseError();
+            rethrowAsDatabaseError(action_);
         }
     }
     Variant value(int column) const override { return cursor_->value(column); }
@@ -86,6 +77,7 @@ private:
     std::unique_ptr<Cursor> cursor_;
     std::vector<ColumnDesc> columns_;
     qint64 rows_;
+    DatabaseAction action_;
 };
 
 BindList bindList(const std::vector<BindValue>& binds)
@@ -149,7 +141,7 @@ public:
         try {
             return std::make_unique<OnDemandCursor>(*this, *session_, sql, bindList(binds), rowSet);
         } catch (...) {
-            rethrowAsDatabaseError();
+            rethrowAsDatabaseError(readOrWrite(true));
         }
     }
     void track(OnDemandCursor* cursor) { onDemand_.push_back(cursor); }
@@ -157,16 +149,17 @@ public:
 
     std::unique_ptr<DriverCursor> execute(const QString& sql, const std::vector<BindValue>& binds) override
     {
+        const bool query = Session::isQuery(sql);
         try {
             BindList list = bindList(binds);
-            if (Session::isQuery(sql)) return std::make_unique<OraCursor>(session_->open(sql, list), -1);
+            if (query) return std::make_unique<OraCursor>(session_->open(sql, list), -1, readOrWrite(true));
             parkAll();
             const qint64 n = session_->execute(sql, list);
             const QString word = sql::leadingKeyword(sql);
             const bool dml = word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE");
             return std::make_unique<OraCursor>(nullptr, dml ? n : -1);
         } catch (...) {
-            rethrowAsDatabaseError();
+            rethrowAsDatabaseError(readOrWrite(query));
         }
     }
     void startTransaction() override
@@ -185,6 +178,11 @@ public:
         guarded([&] { session_->rollback(); });
     }
     bool inTransaction() const override { return session_->inTransaction(); }
+    // A query outside a transaction only reads; inside one, its failure undoes the transaction.
+    DatabaseAction readOrWrite(bool query) const
+    {
+        return query && !session_->inTransaction() ? DatabaseAction::Read : DatabaseAction::Write;
+    }
 
 private:
     void parkAll()
@@ -199,7 +197,7 @@ private:
         try {
             f();
         } catch (...) {
-            rethrowAsDatabaseError();
+            rethrowAsDatabaseError(DatabaseAction::Write);
         }
     }
     std::unique_ptr<Session> session_;
@@ -243,7 +241,7 @@ bool OnDemandCursor::next()
         }
         return false;
     } catch (...) {
-        rethrowAsDatabaseError();
+        rethrowAsDatabaseError(owner_.readOrWrite(true));
     }
 }
 
@@ -255,9 +253,10 @@ public:
             return std::make_unique<OraSession>(Session::logon(params.value(QStringLiteral("Database")),
                                                                params.value(QStringLiteral("User_Name")),
                                                                params.value(QStringLiteral("Password")),
-                                                               params.value(QStringLiteral("ClientInfo"))));
+                                                               params.value(QStringLiteral("ClientInfo")),
+                                                               params.value(QStringLiteral("StatementTimeoutMs")).toInt()));
         } catch (...) {
-            rethrowAsDatabaseError();
+            rethrowAsDatabaseError(DatabaseAction::Logon);
         }
     }
 };

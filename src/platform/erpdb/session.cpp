@@ -8,10 +8,10 @@
 namespace erp::erpdb {
 
 std::unique_ptr<Session> Session::logon(const QString& path, const QString& user, const QString& password,
-                                       const QString& clientInfo)
+                                       const QString& clientInfo, int statementTimeoutMs)
 {
     if (server::isServerUrl(path))
-        return std::unique_ptr<Session>(new Session(server::ServerSession::logon(path, user, password, clientInfo)));
+        return std::unique_ptr<Session>(new Session(server::ServerSession::logon(path, user, password, clientInfo, statementTimeoutMs)));
     ConnectionHandle db = openConnection(path, false);
     Catalog catalog(db.get());
     if (!catalog.isErpDatabase())
@@ -23,6 +23,7 @@ std::unique_ptr<Session> Session::logon(const QString& path, const QString& user
         throw EngineError(QStringLiteral("ORA-01017"), QStringLiteral("invalid username/password; logon denied"));
     auto impl = std::make_unique<SessionImpl>(std::move(db), path, name, record->administrator);
     impl->clientInfo = clientInfo;
+    if (statementTimeoutMs > 0) impl->setStatementTimeout(statementTimeoutMs);
     return std::unique_ptr<Session>(new Session(std::move(impl)));
 }
 

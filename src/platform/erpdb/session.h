@@ -38,8 +38,11 @@ public:
     // checks user and password ("ORA-01017: invalid username/password; logon denied" when they
     // do not match). clientInfo is what the client says of itself at the logon (on the server
     // its application_name); the session's SQL reads it as erpdb_client_info().
-    static std::unique_ptr<Session> logon(const QString& path, const QString& user,
-                                          const QString& password, const QString& clientInfo = QString());
+    // statementTimeoutMs bounds every statement of the session, the logon included (0: the
+    // engine's default, EngineSettings::statementTimeoutMs); one that passes it fails with
+    // ORA-03156, one the user stops waiting for with ORA-01013.
+    static std::unique_ptr<Session> logon(const QString& path, const QString& user, const QString& password,
+                                          const QString& clientInfo = QString(), int statementTimeoutMs = 0);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

@@ -2,13 +2,16 @@
 #include "block.h"
 #include "bound_plans.h"
 #include "column_nullability.h"
+#include "platform/data/database_wait.h"
 #include "platform/data/driver.h"
+#include "settings.h"
 #include "text_share.h"
 #include "ddl.h"
 #include "sql/oracle_format.h"
 #include "sql/parser.h"
 
 #include <QDateTime>
+#include <QThread>
 
 namespace erp::erpdb {
 namespace {
@@ -31,6 +34,7 @@ public:
     bool next() override
     {
         if (done_) return false;
+        SessionImpl::WaitScope waiting(session_);
         const int rc = sqlite3_step(st_);
         if (rc == SQLITE_ROW) return true;
         done_ = true;
@@ -160,6 +164,8 @@ SessionImpl::SessionImpl(ConnectionHandle db, QString path_, QString user_, bool
       catalog_(db_.get())
 {
     sql::registerFunctions(db_.get(), this);
+    sqlite3_progress_handler(db_.get(), 1000, &SessionImpl::onProgress, this);
+    sqlite3_busy_handler(db_.get(), &SessionImpl::onBusy, this);
     versionStatement_ = erp::erpdb::prepare(db_.get(), "SELECT value FROM erpdb_setting WHERE name = 'catalog_version'");
 }
 
@@ -167,6 +173,66 @@ SessionImpl::~SessionImpl()
 {
     cache_.clear();
     if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+SessionImpl::WaitScope::WaitScope(SessionImpl& s) : s_(s), outer_(!s.timing_)
+{
+    if (!outer_) return;
+    s_.timing_ = true;
+    s_.cut_ = Cut::None;
+    s_.started_.start();
+}
+
+SessionImpl::WaitScope::~WaitScope()
+{
+    if (!outer_) return;
+    s_.timing_ = false;
+    s_.wait_.reset();
+}
+
+int SessionImpl::onProgress(void* self)
+{
+    auto& s = *static_cast<SessionImpl*>(self);
+    // Short calls cost one look at the clock per thousand steps.
+    if (!s.timing_) return 0;
+    const qint64 elapsed = s.started_.elapsed();
+    if (elapsed < 100) return 0;
+    return s.keepWaiting(elapsed) ? 0 : 1;
+}
+
+int SessionImpl::onBusy(void* self, int count)
+{
+    auto& s = *static_cast<SessionImpl*>(self);
+    if (count == 0) s.busySince_.start();
+    // The lock is refused as busy once the engine's lock wait has passed.
+    if (s.busySince_.elapsed() >= engineSettings().busyTimeoutMs) return 0;
+    if (!s.keepWaiting(s.timing_ ? s.started_.elapsed() : s.busySince_.elapsed())) return 0;
+    QThread::msleep(10);
+    return 1;
+}
+
+bool SessionImpl::keepWaiting(qint64 elapsedMs)
+{
+    if (cut_ != Cut::None) return false;
+    if (!wait_) wait_ = databaseWaitService().start();
+    if (!wait_->waiting(elapsedMs)) cut_ = Cut::Cancelled;
+    else if (elapsedMs >= (statementTimeoutMs_ > 0 ? statementTimeoutMs_ : engineSettings().statementTimeoutMs))
+        cut_ = Cut::TimedOut;
+    return cut_ == Cut::None;
+}
+
+EngineError SessionImpl::failure(int rc)
+{
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_INTERRUPT || primary == SQLITE_BUSY) {
+        if (cut_ == Cut::Cancelled)
+            return EngineError(QStringLiteral("ORA-01013"), QStringLiteral("user requested cancel of current operation"));
+        if (cut_ == Cut::TimedOut)
+            return EngineError(QStringLiteral("ORA-03156"),
+                               QStringLiteral("OCI call timed out (%1 ms)")
+                                   .arg(statementTimeoutMs_ > 0 ? statementTimeoutMs_ : engineSettings().statementTimeoutMs));
+    }
+    return sqliteError(db_.get(), rc);
 }
 
 SessionImpl::StatementScope::StatementScope(SessionImpl& s) : s_(s)
@@ -186,6 +252,8 @@ void SessionImpl::raise(int rc, SqlAction action)
         pendingError_ = nullptr;
         std::rethrow_exception(e);
     }
+    const int primary = rc & 0xff;
+    if (cut_ != Cut::None && (primary == SQLITE_INTERRUPT || primary == SQLITE_BUSY)) throw failure(rc);
     throw sqliteError(db_.get(), rc, action);
 }
 
@@ -407,6 +475,7 @@ std::unique_ptr<Cursor> SessionImpl::runQuery(std::shared_ptr<Prepared> p, const
 
 std::unique_ptr<Cursor> SessionImpl::open(const QString& text, const BindList& binds)
 {
+    WaitScope waiting(*this);
     StatementScope scope(*this);
     QHash<QString, const Variant*> index;
     const BindLookup lookup = hostBinds(binds, index);
@@ -415,6 +484,7 @@ std::unique_ptr<Cursor> SessionImpl::open(const QString& text, const BindList& b
 
 QStringList SessionImpl::queryPlan(const QString& text, const BindList& binds)
 {
+    WaitScope waiting(*this);
     StatementScope scope(*this);
     QHash<QString, const Variant*> index;
     const BindLookup lookup = hostBinds(binds, index);
@@ -432,6 +502,7 @@ QStringList SessionImpl::queryPlan(const QString& text, const BindList& binds)
 
 qint64 SessionImpl::execute(const QString& text, const BindList& binds)
 {
+    WaitScope waiting(*this);
     StatementScope scope(*this);
     QHash<QString, const Variant*> index;
     const BindLookup lookup = hostBinds(binds, index);
@@ -489,15 +560,18 @@ qint64 SessionImpl::executeParsed(const QString& text, sql::Statement& st, const
 void SessionImpl::startTransaction()
 {
     if (explicit_) throw EngineError(QString(), QStringLiteral("a transaction is already open"));
-    exec(db_.get(), "BEGIN IMMEDIATE");
+    WaitScope waiting(*this);
+    const int rc = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw failure(rc);
     explicit_ = true;
 }
 
 void SessionImpl::commit()
 {
     if (!sqlite3_get_autocommit(db_.get())) {
+        WaitScope waiting(*this);
         const int rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) throw sqliteError(db_.get(), rc);
+        if (rc != SQLITE_OK) throw failure(rc);
     }
     explicit_ = false;
     afterCommit();

@@ -11,12 +11,17 @@
 #include "sqlite_handle.h"
 #include "statement_host.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace erp {
+class DatabaseWait;
+}
 
 namespace erp::erpdb {
 
@@ -95,6 +100,22 @@ public:
     int depth = 0;
     int savepointCounter = 0;
 
+    // A call of the session's user (a statement, a cursor's step, a commit): while it runs, a
+    // long statement and a lock another process holds are waited for as long as the statement
+    // timeout allows, the user told (DatabaseWait) and free to stop waiting.
+    class WaitScope {
+    public:
+        explicit WaitScope(SessionImpl& s);
+        ~WaitScope();
+        WaitScope(const WaitScope&) = delete;
+        WaitScope& operator=(const WaitScope&) = delete;
+
+    private:
+        SessionImpl& s_;
+        bool outer_;
+    };
+    void setStatementTimeout(int milliseconds) { statementTimeoutMs_ = milliseconds; }
+
     // Rethrows an error a SQL function kept, else the SQLite error.
     [[noreturn]] void raise(int rc, SqlAction action = SqlAction::Other);
 
@@ -140,6 +161,13 @@ private:
     bool visible(const ObjectInfo& object);
     void ensureTemporary(const ObjectInfo& object);
     qint64 executeParsed(const QString& text, sql::Statement& statement, const BindList& binds);
+    static int onProgress(void* self);
+    static int onBusy(void* self, int count);
+    // Whether the call goes on waiting, elapsedMs after it began (the user asked, the timeout
+    // applied).
+    bool keepWaiting(qint64 elapsedMs);
+    // The failure of a call that was cut (the user cancelled, the timeout passed), else rc's.
+    EngineError failure(int rc);
 
     ConnectionHandle db_;
     Catalog catalog_;
@@ -155,6 +183,13 @@ private:
     std::optional<double> clock_;
     std::exception_ptr pendingError_;
     bool explicit_ = false;
+    enum class Cut { None, Cancelled, TimedOut };
+    Cut cut_ = Cut::None;
+    bool timing_ = false;  // a call is running
+    QElapsedTimer started_;  // when the running call began
+    QElapsedTimer busySince_;  // when the current wait for a lock began
+    int statementTimeoutMs_ = 0;  // 0: the engine's default
+    std::unique_ptr<DatabaseWait> wait_;
 };
 
 

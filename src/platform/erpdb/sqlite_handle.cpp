@@ -44,6 +44,8 @@ EngineError sqliteError(sqlite3* db, int rc, SqlAction action)
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
         return EngineError(QStringLiteral("ORA-00054"),
                            QStringLiteral("resource busy: the database is locked by another session"));
+    if ((rc & 0xff) == SQLITE_FULL)
+        return EngineError(QStringLiteral("ORA-01653"), QStringLiteral("unable to extend table: %1").arg(text));
     // A routine's own error (raised through sqlite3_result_error) already carries its code.
     static const QRegularExpression ora(QStringLiteral("^(ORA-\\d{5}): (.*)$"),
                                         QRegularExpression::DotMatchesEverythingOption);

@@ -74,3 +74,57 @@ TEST_F(OraDriverTest, ErrorsArriveAsDatabaseErrorsWithTheirCode)
 
 }  // namespace
 }  // namespace erp::erpdb::testing
+
+namespace erp::erpdb::testing {
+namespace {
+
+// What a buyer reads when a write meets another workstation's lock: it used to be the raw text
+// for a statement timeout, and "nada foi gravado" only for a lock. Each case names the code the
+// failure carries and the words that say what became of the write.
+struct WriteFault {
+    const char* name;
+    int statementTimeoutMs;  // the connection's setting
+    int lockWaitMs;          // the engine's wait for a lock
+    const char* code;
+    const char* says;
+};
+
+class OraDriverWriteFault : public OraDriverTest, public ::testing::WithParamInterface<WriteFault> {};
+
+TEST_P(OraDriverWriteFault, TellsTheBuyerNothingWasSaved)
+{
+    const WriteFault& fault = GetParam();
+    ScopedEngineSettings waits(EngineSettings{1000, fault.lockWaitMs});
+    registerOraDriver();
+    auto holder = open(adminPassword());
+    auto writer = findDriver(QStringLiteral("ora"))->open(
+        ParamList{{QStringLiteral("DriverID"), QStringLiteral("Ora")},
+                  {QStringLiteral("Database"), path()},
+                  {QStringLiteral("User_Name"), QStringLiteral("ADMIN")},
+                  {QStringLiteral("Password"), adminPassword()},
+                  {QStringLiteral("StatementTimeoutMs"), QString::number(fault.statementTimeoutMs)}});
+    holder->startTransaction();
+    holder->execute(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET OBSERVACAO = 'da outra estação' WHERE NUMERO_ORDEM_COMPRA = 1"), {});
+    QString code, message;
+    try {
+        writer->execute(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET OBSERVACAO = 'desta estação' WHERE NUMERO_ORDEM_COMPRA = 1"), {});
+    } catch (const DatabaseError& e) {
+        code = e.code();
+        message = e.message();
+    }
+    holder->rollback();
+    EXPECT_EQ(code, QString::fromLatin1(fault.code));
+    EXPECT_TRUE(message.startsWith(QString::fromUtf8(fault.says))) << message.toStdString();
+    EXPECT_EQ(run(QStringLiteral("SELECT OBSERVACAO FROM TAURA_MAT.ORDEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 1")), QStringLiteral("'b'"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, OraDriverWriteFault,
+    ::testing::Values(WriteFault{"LockNotReleased", 60000, 100, "ORA-00054",
+                                 "O banco de dados está ocupado com a gravação de outra estação e não liberou a tempo; nada foi gravado."},
+                      WriteFault{"StatementTimedOut", 200, 60000, "ORA-03156",
+                                 "O banco de dados não respondeu dentro do tempo limite; nada foi gravado."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace erp::erpdb::testing

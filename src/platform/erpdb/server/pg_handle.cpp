@@ -1,6 +1,13 @@
 #include "pg_handle.h"
 
+#include "server_wait.h"
+
 #include "platform/core/datetime.h"
+#include "platform/data/database_wait.h"
+#include "platform/erpdb/settings.h"
+
+#include <QElapsedTimer>
+#include <poll.h>
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -23,7 +30,53 @@ QString quotedPath(const QString& schema, const QString& table, const QString& c
     return out;
 }
 
+// The server's refusal of a logon, as libpq reports it in its verbose form ("FATAL:  53300:
+// sorry, too many clients already"): its SQLSTATE and its message, or nothing when the refusal
+// is libpq's own (no server answered).
+struct Refusal {
+    QString state;
+    QString text;
+};
+
+Refusal refusal(const QString& message)
+{
+    static const QRegularExpression verbose(QStringLiteral("(?:FATAL|ERROR):  ([0-9A-Z]{5}): ([^\\n]*)"));
+    const auto m = verbose.match(message);
+    if (!m.hasMatch()) return {};
+    return {m.captured(1), m.captured(2)};
+}
+
+// Runs the logon's exchange with the server, waiting as any statement does.
+void awaitLogon(PGconn* c, int timeoutMs, const QString& url)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<DatabaseWait> wait;
+    PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+    while (state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED) {
+        pollfd socket{PQsocket(c), short(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (socket.fd < 0) return;
+        if (::poll(&socket, 1, 50) > 0) {
+            state = PQconnectPoll(c);
+            continue;
+        }
+        const qint64 elapsed = clock.elapsed();
+        if (!wait) wait = databaseWaitService().start();
+        if (!wait->waiting(elapsed))
+            throw EngineError(QStringLiteral("ORA-01013"), QStringLiteral("user requested cancel of current operation"));
+        if (elapsed >= timeoutMs)
+            throw EngineError(QStringLiteral("ORA-12170"),
+                              QStringLiteral("TNS:Connect timeout occurred (%1: no answer in %2 ms)").arg(displayUrl(url)).arg(timeoutMs));
+    }
+}
+
 }  // namespace
+
+void ConnectionCloser::operator()(PGconn* c) const
+{
+    forgetConnection(c);
+    PQfinish(c);
+}
 
 bool isServerUrl(const QString& database)
 {
@@ -42,7 +95,8 @@ QString displayUrl(const QString& url)
     return out;
 }
 
-PgConnection connect(const QString& url, const QString& user, const QString& password, const QString& applicationName)
+PgConnection connect(const QString& url, const QString& user, const QString& password, const QString& applicationName,
+                     int timeoutMs)
 {
     const QByteArray dbname = url.toUtf8();
     const QByteArray u = user.toUtf8();
@@ -60,14 +114,28 @@ PgConnection connect(const QString& url, const QString& user, const QString& pas
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    PgConnection c(PQconnectdbParams(keys.data(), values.data(), 1));
+    PgConnection c(PQconnectStartParams(keys.data(), values.data(), 1));
     if (!c) throw EngineError(QStringLiteral("ORA-12541"), QStringLiteral("TNS:no listener (out of memory)"));
+    // The server's refusal then carries its SQLSTATE, so that it is told by its class.
+    PQsetErrorVerbosity(c.get(), PQERRORS_VERBOSE);
+    if (PQstatus(c.get()) != CONNECTION_BAD)
+        awaitLogon(c.get(), timeoutMs > 0 ? timeoutMs : engineSettings().statementTimeoutMs, url);
     if (PQstatus(c.get()) == CONNECTION_OK) {
         // The server's notices (an object that exists already, skipped) are no one's business.
         PQsetNoticeProcessor(c.get(), [](void*, const char*) {}, nullptr);
+        PQsetErrorVerbosity(c.get(), PQERRORS_DEFAULT);
         return c;
     }
     const QString why = QString::fromUtf8(PQerrorMessage(c.get()));
+    const Refusal refused = refusal(why);
+    if (refused.state == QLatin1String("53300"))
+        throw EngineError(QStringLiteral("ORA-00018"), QStringLiteral("maximum number of sessions exceeded (%1: %2)").arg(displayUrl(url), refused.text));
+    if (refused.state == QLatin1String("57P03"))
+        throw EngineError(QStringLiteral("ORA-01034"), QStringLiteral("ORACLE not available (%1: %2)").arg(displayUrl(url), refused.text));
+    if (refused.state.startsWith(QLatin1String("28")))
+        throw EngineError(QStringLiteral("ORA-01017"), QStringLiteral("invalid username/password; logon denied"));
+    if (refused.state == QLatin1String("3D000"))
+        throw EngineError(QStringLiteral("ORA-12514"), QStringLiteral("TNS:listener does not currently know of service requested (%1)").arg(displayUrl(url)));
     // The server's own reasons name the user and the method; the module shows Oracle's words,
     // the same for an unknown user and a wrong password.
     if (why.contains(QLatin1String("password")) || why.contains(QLatin1String("authentication"))
@@ -122,8 +190,16 @@ EngineError serverError(const PGresult* r, PGconn* connection, Action action)
         return EngineError(QStringLiteral("ORA-00060"), QStringLiteral("deadlock detected while waiting for resource"));
     if (state == QLatin1String("40001"))
         return EngineError(QStringLiteral("ORA-08177"), QStringLiteral("can't serialize access for this transaction"));
-    if (state == QLatin1String("55P03") || state == QLatin1String("57014"))
+    if (state == QLatin1String("55P03"))
         return EngineError(QStringLiteral("ORA-00054"), QStringLiteral("resource busy and acquire with NOWAIT specified or timeout expired"));
+    if (state == QLatin1String("57014")) {
+        // Cancelled: by the user who stopped waiting, else by a timeout (the client's or the server's).
+        if (lastWaitEnd(connection) == WaitEnd::Cancelled)
+            return EngineError(QStringLiteral("ORA-01013"), QStringLiteral("user requested cancel of current operation"));
+        return EngineError(QStringLiteral("ORA-03156"), QStringLiteral("OCI call timed out (%1 ms)").arg(statementTimeout(connection)));
+    }
+    if (state == QLatin1String("53100"))
+        return EngineError(QStringLiteral("ORA-01653"), QStringLiteral("unable to extend table: the server's disk is full (%1)").arg(text));
     if (state == QLatin1String("42501")) return EngineError(QStringLiteral("ORA-01031"), QStringLiteral("insufficient privileges"));
     if (state == QLatin1String("42P01")) return EngineError(QStringLiteral("ORA-00942"), QStringLiteral("table or view does not exist"));
     if (state == QLatin1String("42P07") || state == QLatin1String("42710"))
@@ -132,14 +208,24 @@ EngineError serverError(const PGresult* r, PGconn* connection, Action action)
         return EngineError(QStringLiteral("ORA-00904"), QStringLiteral("invalid identifier (%1)").arg(text));
     if (state.startsWith(QLatin1String("28")))
         return EngineError(QStringLiteral("ORA-01017"), QStringLiteral("invalid username/password; logon denied"));
-    if (state.startsWith(QLatin1String("08")) || PQstatus(connection) == CONNECTION_BAD)
+    if (state.startsWith(QLatin1String("08")) || PQstatus(connection) == CONNECTION_BAD) {
+        if (lastWaitEnd(connection) == WaitEnd::GivenUp)
+            return EngineError(QStringLiteral("ORA-03113"), QStringLiteral("end-of-file on communication channel (the server "
+                                                                           "answered no cancel; the connection was shut)"));
         return EngineError(QStringLiteral("ORA-03113"), QStringLiteral("end-of-file on communication channel (%1)").arg(text));
+    }
     return EngineError(QString(), QStringLiteral("database error: %1 (%2)").arg(text, state));
+}
+
+PgResult run(PGconn* c, const QByteArray& sql)
+{
+    if (!PQsendQuery(c, sql.constData())) return PgResult(PQmakeEmptyPGresult(c, PGRES_FATAL_ERROR));
+    return collect(c);
 }
 
 PgResult exec(PGconn* c, const QByteArray& sql)
 {
-    PgResult r(PQexec(c, sql.constData()));
+    PgResult r = run(c, sql);
     const auto status = PQresultStatus(r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw serverError(r.get(), c);
     return r;
@@ -150,7 +236,8 @@ PgResult exec(PGconn* c, const QByteArray& sql, const std::vector<std::optional<
     std::vector<const char*> raw;
     raw.reserve(values.size());
     for (const auto& v : values) raw.push_back(v ? v->constData() : nullptr);
-    PgResult r(PQexecParams(c, sql.constData(), int(raw.size()), nullptr, raw.data(), nullptr, nullptr, 0));
+    PgResult r;
+    if (PQsendQueryParams(c, sql.constData(), int(raw.size()), nullptr, raw.data(), nullptr, nullptr, 0)) r = collect(c);
     const auto status = PQresultStatus(r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw serverError(r.get(), c, action);
     return r;

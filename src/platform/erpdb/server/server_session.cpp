@@ -3,6 +3,7 @@
 #include "platform/erpdb/password_hash.h"
 
 #include "server_ddl.h"
+#include "server_wait.h"
 #include "platform/core/datetime.h"
 #include "platform/erpdb/block.h"
 #include "platform/erpdb/settings.h"
@@ -100,7 +101,7 @@ public:
     {
         if (!done_) {
             // The rest of the result is read and dropped: the connection must be free again.
-            while (PGresult* r = PQgetResult(conn())) PQclear(r);
+            drain();
             session_.cursorDone(this);
         }
     }
@@ -166,8 +167,18 @@ public:
 
 private:
     PGconn* conn() { return session_.connectionRaw(); }
+    void drain()
+    {
+        for (;;) {
+            awaitReady(conn());
+            PGresult* r = PQgetResult(conn());
+            if (!r) return;
+            PQclear(r);
+        }
+    }
     bool fetch()
     {
+        awaitReady(conn());
         PgResult r(PQgetResult(conn()));
         const auto status = r ? PQresultStatus(r.get()) : PGRES_TUPLES_OK;
         if (status == PGRES_SINGLE_TUPLE) {
@@ -177,7 +188,7 @@ private:
         EngineError failure = status == PGRES_TUPLES_OK ? EngineError(QString(), QString()) : serverError(r.get(), conn());
         const bool failed = status != PGRES_TUPLES_OK;
         r.reset();
-        while (PGresult* rest = PQgetResult(conn())) PQclear(rest);
+        drain();
         done_ = true;
         current_.reset();
         session_.cursorDone(this);
@@ -199,12 +210,13 @@ private:
 // --- the session -------------------------------------------------------------------------------
 
 std::unique_ptr<ServerSession> ServerSession::logon(const QString& url, const QString& user, const QString& password,
-                                                    const QString& clientInfo)
+                                                    const QString& clientInfo, int timeoutMs)
 {
     const QString name = user.trimmed().toUpper();
     if (name.isEmpty() || password.isEmpty())
         throw EngineError(QStringLiteral("ORA-01017"), QStringLiteral("invalid username/password; logon denied"));
-    PgConnection c = connect(url, name, password, clientInfo);
+    PgConnection c = connect(url, name, password, clientInfo, timeoutMs);
+    if (timeoutMs > 0) server::setStatementTimeout(c.get(), timeoutMs);
     // A logon that is no ERP user (the server's own roles) is refused as a wrong password is.
     PgResult r = exec(c.get(), "SELECT administrator FROM erpdb.erp_user WHERE name = session_user");
     if (PQntuples(r.get()) != 1)
@@ -221,7 +233,7 @@ std::unique_ptr<ServerSession> ServerSession::owner(const QString& url)
     PgResult first = exec(c.get(), "SELECT name FROM erpdb.erp_user WHERE administrator ORDER BY name LIMIT 1");
     if (PQntuples(first.get()) == 1) {
         const QByteArray sql = "SET SESSION AUTHORIZATION " + sql::quoteIdentifier(QString::fromUtf8(PQgetvalue(first.get(), 0, 0))).toUtf8();
-        PgResult(PQexec(c.get(), sql.constData()));
+        run(c.get(), sql);
     }
     PgResult r = exec(c.get(), "SELECT session_user");
     const QString name = QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
@@ -278,7 +290,7 @@ void ServerSession::forgetCatalog()
     objects_.clear();
     cache_.clear();
     // Prepared statements may name objects that changed.
-    PgResult r(PQexec(conn_.get(), "DEALLOCATE ALL"));
+    PgResult r = run(conn_.get(), "DEALLOCATE ALL");
 }
 
 // --- catalog -----------------------------------------------------------------------------------
@@ -397,8 +409,10 @@ void ServerSession::prepare(ServerStatement& st)
     st.types.assign(size_t(st.translation.params.size()), 0);
     // A bind whose type nothing in the statement tells (":X IS NULL" alone) is a text.
     for (int attempt = 0;; ++attempt) {
-        PgResult r(PQprepare(conn_.get(), name.constData(), st.translation.sql.constData(), int(st.types.size()),
-                             st.types.data()));
+        PgResult r;
+        if (PQsendPrepare(conn_.get(), name.constData(), st.translation.sql.constData(), int(st.types.size()),
+                          st.types.data()))
+            r = collect(conn_.get());
         if (PQresultStatus(r.get()) == PGRES_COMMAND_OK) break;
         const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
         const QString message = QString::fromUtf8(PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY));
@@ -437,7 +451,7 @@ auto ServerSession::statementAtomic(F&& body)
         exec(conn_.get(), "RELEASE SAVEPOINT erpdb_statement");
         return result;
     } catch (...) {
-        PgResult r(PQexec(conn_.get(), "ROLLBACK TO SAVEPOINT erpdb_statement; RELEASE SAVEPOINT erpdb_statement"));
+        run(conn_.get(), "ROLLBACK TO SAVEPOINT erpdb_statement; RELEASE SAVEPOINT erpdb_statement");
         throw;
     }
 }
@@ -451,7 +465,9 @@ qint64 ServerSession::runCompiledDml(CompiledStatement& compiled, const BindLook
         prepare(st);
         std::vector<const char*> raw;
         for (const auto& v : binds) raw.push_back(v ? v->constData() : nullptr);
-        PgResult r(PQexecPrepared(conn_.get(), st.name.constData(), int(raw.size()), raw.data(), nullptr, nullptr, 0));
+        PgResult r;
+        if (PQsendQueryPrepared(conn_.get(), st.name.constData(), int(raw.size()), raw.data(), nullptr, nullptr, 0))
+            r = collect(conn_.get());
         const auto status = PQresultStatus(r.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw serverError(r.get(), conn_.get(), st.action);
         return qint64(QByteArray(PQcmdTuples(r.get())).toLongLong());
@@ -467,6 +483,7 @@ std::unique_ptr<Cursor> ServerSession::runCompiledQuery(const std::shared_ptr<Co
     prepare(*st);
     std::vector<const char*> raw;
     for (const auto& v : binds) raw.push_back(v ? v->constData() : nullptr);
+    resetWait(conn_.get());
     if (!PQsendQueryPrepared(conn_.get(), st->name.constData(), int(raw.size()), raw.data(), nullptr, nullptr, 0))
         throw serverError(nullptr, conn_.get());
     PQsetSingleRowMode(conn_.get());
@@ -516,7 +533,9 @@ std::unique_ptr<Cursor> ServerSession::openFrom(const QString& text, const BindL
     prepare(*part);
     std::vector<const char*> raw;
     for (const auto& v : bound) raw.push_back(v ? v->constData() : nullptr);
-    PgResult r(PQexecPrepared(conn_.get(), part->name.constData(), int(raw.size()), raw.data(), nullptr, nullptr, 0));
+    PgResult r;
+    if (PQsendQueryPrepared(conn_.get(), part->name.constData(), int(raw.size()), raw.data(), nullptr, nullptr, 0))
+        r = collect(conn_.get());
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw serverError(r.get(), conn_.get());
     return std::make_unique<ServerCursor>(*this, std::move(part), std::move(r));
 }
@@ -563,6 +582,8 @@ qint64 ServerSession::execute(const QString& text, const BindList& binds)
 
 // --- transactions ------------------------------------------------------------------------------
 
+void ServerSession::setStatementTimeout(int milliseconds) { server::setStatementTimeout(conn_.get(), milliseconds); }
+
 void ServerSession::startTransaction()
 {
     if (explicit_) throw EngineError(QString(), QStringLiteral("a transaction is already open"));
@@ -604,8 +625,8 @@ void ServerSession::endBlock(const QByteArray& sp, bool own)
 void ServerSession::failBlock(const QByteArray& sp, bool own)
 {
     settle();
-    PgResult r(PQexec(conn_.get(), ("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp).constData()));
-    if (own) PgResult(PQexec(conn_.get(), "COMMIT"));
+    run(conn_.get(), "ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp);
+    if (own) run(conn_.get(), "COMMIT");
 }
 
 void ServerSession::commitInBlock(bool rollbackWork, const QByteArray& sp)

@@ -34,9 +34,10 @@ struct ServerStatement : CompiledStatement {
 class ServerSession : public sql::Environment, public StatementHost {
 public:
     // Logs on as an ERP user (ORA-01017 when the server refuses), clientInfo as the connection's
-    // application_name.
+    // application_name. The logon waits at most timeoutMs (0: the engine's statement timeout), as
+    // each statement of the session then does (setStatementTimeout).
     static std::unique_ptr<ServerSession> logon(const QString& url, const QString& user, const QString& password,
-                                                const QString& clientInfo);
+                                                const QString& clientInfo, int timeoutMs = 0);
     // A session of the database's owner, as the URL connects: administration and the schema.
     static std::unique_ptr<ServerSession> owner(const QString& url);
 
@@ -54,6 +55,7 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return explicit_; }
+    void setStatementTimeout(int milliseconds);
 
     Variant packageValue(const QString& name);
     void setPackageValue(const QString& name, const Variant& value);
