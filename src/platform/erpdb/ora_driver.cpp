@@ -24,7 +24,9 @@ QString mensagemAoUsuario(const EngineError& e)
     try {
         throw;
     } catch (const EngineError& e) {
-        throw DatabaseError(e.code(), e.message(), mensagemAoUsuario(e));
+        DatabaseError error(e.code(), e.message(), mensagemAoUsuario(e));
+        // ORA-03113 is the engine's word for a session whose connection is gone.
+        throw error.setConnectionLost(e.code() == QLatin1String("ORA-03113"));
     } catch (const DatabaseError&) {
         throw;
     } catch (const Error& e) {

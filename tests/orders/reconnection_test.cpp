@@ -1,0 +1,151 @@
+// The order editor when the server ends the module's session in the middle of a save (an
+// administrator's pg_terminate_backend, as a restart or a failover does): the buyer reads one
+// message, his typed values stay in the window, and "Grava" then stores them. It used to be raw
+// English text at every later action, and only restarting the host helped.
+#include "editor_fixture.h"
+
+#include "platform/data/connection_lost.h"
+#include "platform/erpdb/server/pg_handle.h"
+#include "platform/widgets/data_edit.h"
+
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace erp::test {
+namespace {
+
+namespace server = erpdb::server;
+
+// Where the session is ended: when the statement starting with this text is about to go.
+struct Falha {
+    const char* nome;
+    const char* noEnvioDe;
+    bool avisa;  // the save was under way: the buyer is told; before it, nothing was lost
+};
+
+class ReconnectionTest : public EditorFixture, public ::testing::WithParamInterface<Falha> {
+protected:
+    void TearDown() override
+    {
+        if (observador_)
+            connection().monitor().removeObserver(observador_);
+        if (bloqueada_)
+            aceitaConexoes(true);
+        EditorFixture::TearDown();
+    }
+
+    // The owner's connection to the test's database, beside the module's.
+    server::PgConnection dono() { return server::connect(fx.path()); }
+
+    // Ends the module's session on the server and waits until it is gone.
+    void encerraSessaoDoModulo()
+    {
+        server::PgConnection c = dono();
+        server::PgResult r = server::exec(
+            c.get(), "SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = current_database() "
+                     "AND usename = 'COMPRADOR' AND pid <> pg_backend_pid()");
+        ASSERT_EQ(PQntuples(r.get()), 1) << "the module's session is not on the server";
+        ASSERT_STREQ(PQgetvalue(r.get(), 0, 0), "t");
+    }
+    // Whether the server lets new sessions into the test's database: closed, the database cannot
+    // be reached, as when the server is down.
+    void aceitaConexoes(bool aceita)
+    {
+        // Asked from another database: the server refuses it for the one a session is in.
+        QUrl outra(fx.path());
+        const QByteArray nome = outra.path().mid(1).toUtf8();
+        outra.setPath(QStringLiteral("/postgres"));
+        server::PgConnection c = server::connect(outra.toString());
+        server::exec(c.get(), "ALTER DATABASE \"" + nome + "\" WITH ALLOW_CONNECTIONS " + (aceita ? "true" : "false"));
+        bloqueada_ = !aceita;
+    }
+    // The session is ended once, when the statement starting with prefix is about to be sent.
+    void encerraAoEnviar(const QString& prefix)
+    {
+        observador_ = connection().monitor().addObserver([this, prefix](const MonitoredStatement& s) {
+            if (!armado_ || !s.sql.startsWith(prefix))
+                return;
+            armado_ = false;
+            encerraSessaoDoModulo();
+        });
+    }
+
+    bool armado_ = true;
+    bool bloqueada_ = false;
+    int observador_ = 0;
+};
+
+TEST_P(ReconnectionTest, TheBuyersFreightStaysAndGravaStoresItAfterTheSessionEnds)
+{
+    const Falha& falha = GetParam();
+    const auto ordem = fx.order();
+    encerraAoEnviar(QString::fromLatin1(falha.noEnvioDe));
+    if (falha.avisa)
+        boxes.expect(MsgResult::Ok, connectionRestoredText());
+    bool ficouAberto = false;
+    QString freteNaTela;
+    QString freteGravadoAposFalha;
+    altera(ordem.numero, [&](Editor& e) {
+        digita(*e.edtValorFrete, QStringLiteral("42"));
+        e.B_Grava->click();
+        ficouAberto = e.isVisible();
+        freteNaTela = e.edtValorFrete->text();
+        freteGravadoAposFalha = gravado(ordem.numero, QStringLiteral("FRETE"));
+        if (ficouAberto)
+            e.B_Grava->click();
+        EXPECT_FALSE(e.isVisible()) << "the second Grava did not close the editor";
+    });
+
+    EXPECT_FALSE(armado_) << "the statement never came";
+    EXPECT_EQ(boxes.shown().size(), falha.avisa ? 1u : 0u) << boxes.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ficouAberto, falha.avisa);
+    if (falha.avisa) {
+        EXPECT_EQ(freteNaTela, QStringLiteral("42"));
+        EXPECT_EQ(freteGravadoAposFalha, QStringLiteral("0"));
+    }
+    EXPECT_EQ(gravado(ordem.numero, QStringLiteral("FRETE")), QStringLiteral("42"));
+    // The new session was set up as the first: the company and the role are there.
+    EXPECT_EQ(column(QStringLiteral("SELECT TAURA.PKG_TAURA.GET_EMPRESA FROM DUAL")), QStringList{QStringLiteral("1")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Falhas, ReconnectionTest,
+                         ::testing::Values(Falha{"AntesDaGravacao", "START TRANSACTION", false},
+                                           Falha{"NaGravacaoDaOrdem", "UPDATE", true},
+                                           Falha{"NoCommit", "COMMIT", true}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// The database cannot be reached when the session is lost: the buyer is told so and may try again;
+// the typed freight stays, leaving asks before discarding it, and once the database answers again
+// "Grava" stores it.
+TEST_F(ReconnectionTest, AnUnreachableDatabaseKeepsTheTypedWorkAndOffersToTryAgain)
+{
+    const auto ordem = fx.order();
+    observador_ = connection().monitor().addObserver([this](const MonitoredStatement& s) {
+        if (!armado_ || s.sql != QLatin1String("COMMIT"))
+            return;
+        armado_ = false;
+        encerraSessaoDoModulo();
+        aceitaConexoes(false);
+    });
+    boxes.expect(MsgResult::Yes, QStringLiteral("o banco de dados não responde"))
+        .expect(MsgResult::No, QStringLiteral("Tentar conectar de novo?"))
+        .expect(MsgResult::Cancel, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+    altera(ordem.numero, [&](Editor& e) {
+        digita(*e.edtValorFrete, QStringLiteral("42"));
+        e.B_Grava->click();
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(e.edtValorFrete->text(), QStringLiteral("42"));
+        e.B_Sair->click();
+        EXPECT_TRUE(e.isVisible()) << "leaving discarded the typed work without asking";
+        EXPECT_EQ(boxes.shown().size(), 3u);
+
+        aceitaConexoes(true);
+        e.B_Grava->click();
+        EXPECT_FALSE(e.isVisible());
+    });
+    EXPECT_EQ(boxes.shown().size(), 3u) << boxes.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(gravado(ordem.numero, QStringLiteral("FRETE")), QStringLiteral("42"));
+}
+
+}  // namespace
+}  // namespace erp::test
