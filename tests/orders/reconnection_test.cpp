@@ -114,6 +114,42 @@ INSTANTIATE_TEST_SUITE_P(Falhas, ReconnectionTest,
                                            Falha{"NoCommit", "COMMIT", true}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
+// The session opened in place of the lost one is set up as the first was (role, national-language
+// settings, company) and keeps the company the host set last; the statement that found the
+// session lost reports itself as not saved and is not run again.
+TEST_F(ReconnectionTest, TheNewSessionIsSetUpAgainWithTheCompanyTheHostSetLast)
+{
+    const int filial = fx.company();
+    library.SetEmpresa(filial);
+    encerraSessaoDoModulo();
+    recorder.clear();
+    const QString marca = QStringLiteral("UPDATE TAURA.USUARIO SET NOME = 'depois da perda' WHERE USERNAME = 'COMPRADOR'");
+    try {
+        exec(marca);
+        ADD_FAILURE() << "a statement on the ended session did not fail";
+    } catch (const ConnectionLost& e) {
+        EXPECT_TRUE(e.restored()) << e.message().toStdString();
+        EXPECT_EQ(e.message(), connectionRestoredText());
+    }
+    const QStringList enviados = recorder.texts();
+    auto posicao = [&](const QString& inicio) {
+        for (qsizetype i = 0; i < enviados.size(); ++i)
+            if (enviados[i].startsWith(inicio))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype papel = posicao(QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY"));
+    const qsizetype nls = posicao(QStringLiteral("BEGIN TAURA.SET_NLS_PARAMETERS; END;"));
+    const qsizetype empresa = posicao(QStringLiteral("BEGIN TAURA.PKG_TAURA.SET_EMPRESA(:empresa); END;"));
+    EXPECT_GE(papel, 1) << enviados.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(nls, papel);
+    EXPECT_GT(empresa, nls);
+    EXPECT_EQ(enviados.count(marca), 1) << "the failed statement was sent again";
+    EXPECT_EQ(committed(QStringLiteral("SELECT NOME FROM TAURA.USUARIO WHERE USERNAME = 'COMPRADOR'")),
+              QStringList{QStringLiteral("Comprador de Teste")});
+    EXPECT_EQ(column(QStringLiteral("SELECT TAURA.PKG_TAURA.GET_EMPRESA FROM DUAL")), QStringList{QString::number(filial)});
+}
+
 // The database cannot be reached when the session is lost: the buyer is told so and may try again;
 // the typed freight stays, leaving asks before discarding it, and once the database answers again
 // "Grava" stores it.
