@@ -20,7 +20,7 @@ endif()
 # SERVER_ONLY: the suite is about the server itself (its connections, its restarts) and runs on
 # the server engine only, named "server:..." too.
 # Every test carries its program's name as a ctest label, so `./test -L kill_tests` selects a
-# whole program whatever its test cases are called; the server's runs carry "server" instead.
+# whole program whatever its test cases are called.
 function(erp_add_test name)
   cmake_parse_arguments(T "BOTH_ENGINES;SERVER_ONLY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -30,13 +30,18 @@ function(erp_add_test name)
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
   endif()
-  if(T_BOTH_ENGINES OR T_SERVER_ONLY)
-    # One value per property: of a list, the test gets the first entry alone (the engine was
-    # lost that way, and the "server:" tests ran on the embedded engine). The offscreen platform
-    # is the tests' own choice (tests/support/test_main.cpp).
+  if(T_SERVER_ONLY)
+    # One value only: a list in ENVIRONMENT reaches the test as its first entry alone. The
+    # offscreen platform is the tests' own choice (tests/support) and ./test's.
     gtest_discover_tests(${name}
       TEST_PREFIX "server:"
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "ERP_TEST_ENGINE=server" LABELS server)
+      PROPERTIES ENVIRONMENT "ERP_TEST_ENGINE=server" LABELS "server;${name}")
+  endif()
+  if(T_BOTH_ENGINES)
+    gtest_discover_tests(${name}
+      TEST_PREFIX "server:"
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ERP_TEST_ENGINE=server" LABELS "server;${name}")
   endif()
 endfunction()
