@@ -150,6 +150,27 @@ TEST_F(ReconnectionTest, TheNewSessionIsSetUpAgainWithTheCompanyTheHostSetLast)
     EXPECT_EQ(column(QStringLiteral("SELECT TAURA.PKG_TAURA.GET_EMPRESA FROM DUAL")), QStringList{QString::number(filial)});
 }
 
+// A list being read from the lost session reports the loss when it reads on, and the session
+// that replaced the lost one serves on: one new session, not one per failure.
+TEST_F(ReconnectionTest, AListReadFromTheLostSessionDoesNotOpenAnotherSession)
+{
+    addCities(1, 5);
+    auto lista = connection().openOnDemand(QStringLiteral("SELECT CODIGO_CIDADE FROM TAURA_FIN.CIDADE ORDER BY 1"), {}, 2);
+    ASSERT_TRUE(lista->next());
+    encerraSessaoDoModulo();
+    recorder.clear();
+    EXPECT_THROW(exec(QStringLiteral("UPDATE TAURA_FIN.CIDADE SET NOME = NOME WHERE CODIGO_CIDADE = 1")), ConnectionLost);
+    ASSERT_TRUE(lista->next());  // the part read before the loss
+    try {
+        lista->next();
+        ADD_FAILURE() << "the list read on from the lost session";
+    } catch (const ConnectionLost& e) {
+        EXPECT_TRUE(e.restored());
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM TAURA_FIN.CIDADE")), QStringList{QStringLiteral("5")});
+    EXPECT_EQ(recorder.texts().filter(QStringLiteral("SET ROLE")).size(), 1) << recorder.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 // The database cannot be reached when the session is lost: the buyer is told so and may try again;
 // the typed freight stays, leaving asks before discarding it, and once the database answers again
 // "Grava" stores it.
