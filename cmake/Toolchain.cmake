@@ -17,17 +17,29 @@ endif()
 # ctest entry. Tests pick the offscreen platform themselves (see tests/support).
 # BOTH_ENGINES: the suite touches the ERP database and runs a second time on the server engine
 # (its tests named "server:..."), against the cluster ./test starts.
+# SERVER_ONLY: the suite is about the server itself (its connections, its restarts) and runs on
+# the server engine only, named "server:..." too.
 # Every test carries its program's name as a ctest label, so `./test -L kill_tests` selects a
 # whole program whatever its test cases are called (`-R ^server:` selects the server's half).
 # One value per property: gtest_discover_tests spreads a list's items as words of their own, so
 # a second variable or label in one list would become a property name and be lost.
 function(erp_add_test name)
-  cmake_parse_arguments(T "BOTH_ENGINES" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "BOTH_ENGINES;SERVER_ONLY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock erp_test_main)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
+  if(NOT T_SERVER_ONLY)
+    gtest_discover_tests(${name}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
+  endif()
+  if(T_SERVER_ONLY)
+    # One value per property: of a list, the test gets the first entry alone. The offscreen
+    # platform is the tests' own choice (tests/support/test_main.cpp).
+    gtest_discover_tests(${name}
+      TEST_PREFIX "server:"
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "ERP_TEST_ENGINE=server" LABELS server)
+  endif()
   if(T_BOTH_ENGINES)
     gtest_discover_tests(${name}
       TEST_PREFIX "server:"

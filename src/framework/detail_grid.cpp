@@ -3,6 +3,7 @@
 
 #include "module/helper_query.h"
 #include "platform/data/connection.h"
+#include "platform/data/connection_lost.h"
 #include "platform/data/query.h"
 #include "platform/widgets/context_menu.h"
 #include "platform/widgets/dialog_service.h"
@@ -34,6 +35,18 @@ void rollbackAfterFailure(erp::Connection& connection)
         connection.rollback();
     } catch (const erp::Error&) {
         // The error that brought us here is the one the user must see.
+    }
+}
+
+// In a catch: whether the failure is the database connection's loss.
+bool lostConnection()
+{
+    try {
+        throw;
+    } catch (const erp::ConnectionLost&) {
+        return true;
+    } catch (...) {
+        return false;
     }
 }
 
@@ -236,12 +249,14 @@ void TCF_DetailGridXE::Grava()
         if (connection.inTransaction())
             connection.commit();
     } catch (...) {
+        naoGravadoPorConexaoPerdida_ = lostConnection();
         rollbackAfterFailure(connection);
         transacaoEncerrada(false);
         // The user's entries stay in the window.
         Altera();
         throw;
     }
+    naoGravadoPorConexaoPerdida_ = false;
     table.commitUpdates();
     transacaoEncerrada(true);
 }

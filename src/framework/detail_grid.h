@@ -124,4 +124,8 @@ private:
     // Shows the window modally; afterwards the edited row is never left inserting or editing.
     void showEditor();
     erp::Query& mainTable() const;
+
+    // A save failed because the database connection was lost: the typed work exists only in the
+    // window, so leaving it asks as FormClose does, whichever close handler the window has.
+    bool naoGravadoPorConexaoPerdida_ = false;
 };

@@ -139,6 +139,8 @@ void TCF_DetailGridXE::closeEvent(QCloseEvent* event)
     TCloseAction action = TCloseAction::caHide;
     if (OnClose && !erp::guarded([&] { OnClose(this, action); }))
         action = TCloseAction::caNone;  // an error or an abort keeps the window open
+    else if (!OnClose && naoGravadoPorConexaoPerdida_ && !erp::guarded([&] { FormClose(this, action); }))
+        action = TCloseAction::caNone;
     if (action == TCloseAction::caNone) {
         event->ignore();
         return;

@@ -39,6 +39,7 @@ TGlobal_Library::TGlobal_Library(QObject* AOwner) : QObject(AOwner)
         {QStringLiteral("DriverID"), QStringLiteral("Ora")},
     });
     DBXConnection.afterConnect = [this](erp::Connection& c) { DBXConnectionAfterConnect(c); };
+    DBXConnection.afterReconnect = [this](erp::Connection&) { DBXConnectionAfterReconnect(); };
 
     SQLconectionThreads.setObjectName(QStringLiteral("SQLconectionThreads"));
     SQLconectionThreads.setParams(erp::ParamList{
@@ -70,6 +71,7 @@ void TGlobal_Library::FormCreate()
 void TGlobal_Library::connect(const erp::ConnectionBlock& block)
 {
     DBXConnection.close();
+    empresaDefinida_.reset();
     DBXConnection.setParam(QStringLiteral("Database"), block.serverName);
     DBXConnection.setParam(QStringLiteral("User_Name"), block.userName);
     DBXConnection.setParam(QStringLiteral("Password"), block.password);
@@ -117,6 +119,17 @@ void TGlobal_Library::SetEmpresa(double codigo_empresa)
     erp::Query query(&DBXConnection);
     query.setSql(kSetEmpresa);
     query.paramByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
+    query.execute();
+    empresaDefinida_ = codigo_empresa;
+}
+
+void TGlobal_Library::DBXConnectionAfterReconnect()
+{
+    if (FePDVOFFLine || !empresaDefinida_)
+        return;
+    erp::Query query(&DBXConnection);
+    query.setSql(kSetEmpresa);
+    query.paramByName(QStringLiteral("empresa")).setAsFloat(*empresaDefinida_);
     query.execute();
 }
 

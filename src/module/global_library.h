@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class TGlobal_Library : public QObject {
     Q_OBJECT
@@ -47,8 +48,11 @@ public:
 
 private:
     void FormCreate();
+    // A session opened in place of a lost one keeps the company the host set last.
+    void DBXConnectionAfterReconnect();
 
     bool FePDVOFFLine = false;
+    std::optional<double> empresaDefinida_;  // SetEmpresa's since the last connect
 };
 
 // The session; null before the library's load and after LibExit.

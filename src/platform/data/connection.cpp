@@ -4,13 +4,13 @@
 
 namespace erp {
 
-namespace {
-
-// Forwards to the driver's cursor; a read error is redacted like any other.
+// Forwards to the driver's cursor; a read error is redacted like any other, and a lost session
+// is replaced as for any statement.
 class RedactingCursor : public DriverCursor {
 public:
-    RedactingCursor(std::unique_ptr<DriverCursor> inner, const Connection& connection, StatementSecrets secrets)
-        : inner_(std::move(inner)), connection_(connection), secrets_(std::move(secrets))
+    RedactingCursor(std::unique_ptr<DriverCursor> inner, Connection& connection, const DriverSession* origin,
+                    StatementSecrets secrets)
+        : inner_(std::move(inner)), connection_(connection), origin_(origin), secrets_(std::move(secrets))
     {
     }
     const std::vector<ColumnDesc>& columns() const override { return inner_->columns(); }
@@ -19,7 +19,7 @@ public:
         try {
             return inner_->next();
         } catch (...) {
-            connection_.rethrowRedacted(secrets_);
+            connection_.failed(origin_, secrets_);
         }
     }
     Variant value(int column) const override { return inner_->value(column); }
@@ -30,11 +30,10 @@ public:
 
 private:
     std::unique_ptr<DriverCursor> inner_;
-    const Connection& connection_;
+    Connection& connection_;
+    const DriverSession* origin_;  // the session that runs the cursor's statement
     StatementSecrets secrets_;
 };
-
-}  // namespace
 
 Connection::Connection(QObject* parent) : QObject(parent) {}
 
@@ -63,6 +62,11 @@ void Connection::open()
         return;
     if (beforeConnect)
         beforeConnect(*this);
+    openSession();
+}
+
+void Connection::openSession()
+{
     std::shared_ptr<Driver> driver = findDriver(params_.value(QStringLiteral("DriverID"), QStringLiteral("SQLite")));
     try {
         session_ = driver->open(params_);
@@ -88,12 +92,17 @@ void Connection::close()
     for (Query* q : queries)
         q->close();
     session_.reset();
+    retired_.clear();
+    lost_ = false;
     if (afterDisconnect)
         afterDisconnect(*this);
 }
 
 DriverSession& Connection::session()
 {
+    // A session lost earlier that could not be replaced then: the next operation tries first.
+    if (lost_ && !session_)
+        reconnect();
     if (!session_)
         throw Error(QStringLiteral("Connection %1 is not open").arg(objectName()));
     return *session_;
@@ -108,7 +117,16 @@ void Connection::startTransaction()
     try {
         s.startTransaction();
     } catch (...) {
-        rethrowRedacted();
+        // Lost before anything was in the transaction: nothing to lose, it starts on the new one.
+        const std::optional<DatabaseError> lost = lostFailure();
+        if (!lost)
+            rethrowRedacted();
+        replaceLost(*lost, &s);
+        try {
+            session_->startTransaction();
+        } catch (...) {
+            failed(session_.get());
+        }
     }
 }
 
@@ -120,7 +138,7 @@ void Connection::commit()
     try {
         session_->commit();
     } catch (...) {
-        rethrowRedacted();
+        failed(session_.get());
     }
 }
 
@@ -132,7 +150,7 @@ void Connection::rollback()
     try {
         session_->rollback();
     } catch (...) {
-        rethrowRedacted();
+        failed(session_.get());
     }
 }
 
@@ -163,7 +181,8 @@ void Connection::rethrowRedacted(const StatementSecrets& extra) const
     try {
         throw;
     } catch (const DatabaseError& e) {
-        throw DatabaseError(e.code(), redactText(e.databaseText(), secrets), redactText(e.message(), secrets));
+        DatabaseError redacted(e.code(), redactText(e.databaseText(), secrets), redactText(e.message(), secrets));
+        throw redacted.setConnectionLost(e.connectionLost());
     } catch (const ConversionError& e) {
         throw ConversionError(redactText(e.message(), secrets));
     } catch (const Error& e) {
@@ -195,9 +214,9 @@ std::unique_ptr<DriverCursor> Connection::execute(const QString& sql, const std:
     DriverSession& s = session();
     report(sql, binds, secrets);
     try {
-        return std::make_unique<RedactingCursor>(s.execute(sql, binds), *this, secrets);
+        return std::make_unique<RedactingCursor>(s.execute(sql, binds), *this, &s, secrets);
     } catch (...) {
-        rethrowRedacted(secrets);
+        failed(&s, secrets);
     }
 }
 
@@ -207,9 +226,9 @@ std::unique_ptr<DriverCursor> Connection::openOnDemand(const QString& sql, const
     DriverSession& s = session();
     report(sql, binds, secrets);
     try {
-        return std::make_unique<RedactingCursor>(s.openOnDemand(sql, binds, rowSet), *this, secrets);
+        return std::make_unique<RedactingCursor>(s.openOnDemand(sql, binds, rowSet), *this, &s, secrets);
     } catch (...) {
-        rethrowRedacted(secrets);
+        failed(&s, secrets);
     }
 }
 

@@ -123,10 +123,19 @@ public:
     }
     const QString& code() const noexcept { return code_; }
     const QString& databaseText() const noexcept { return text_; }
+    // The session itself is gone (the driver tells it by the failure's class, never by its
+    // text): the connection replaces it (Connection, "a lost session").
+    bool connectionLost() const noexcept { return lost_; }
+    DatabaseError& setConnectionLost(bool lost = true) noexcept
+    {
+        lost_ = lost;
+        return *this;
+    }
 
 private:
     QString code_;
     QString text_;
+    bool lost_ = false;
 };
 
 // Registers (or replaces) a driver under an id; ids compare without regard to case.

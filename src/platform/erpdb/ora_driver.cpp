@@ -15,7 +15,9 @@ namespace {
     try {
         throw;
     } catch (const EngineError& e) {
-        throw DatabaseError(e.code(), e.message(), databaseErrorMessage(e.code(), e.message(), action));
+        DatabaseError error(e.code(), e.message(), databaseErrorMessage(e.code(), e.message(), action));
+        // ORA-03113 is the engine's word for a session whose connection is gone.
+        throw error.setConnectionLost(e.code() == QLatin1String("ORA-03113"));
     } catch (const DatabaseError&) {
         throw;
     } catch (const Error& e) {

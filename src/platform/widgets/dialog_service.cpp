@@ -1,5 +1,6 @@
 #include "dialog_service.h"
 
+#include "connection_lost_box.h"
 #include "platform/core/errors.h"
 
 #include <QAbstractButton>
@@ -98,6 +99,10 @@ QString defaultTitle(MsgKind kind)
 
 void showException(const std::exception& error)
 {
+    if (const auto* lost = dynamic_cast<const ConnectionLost*>(&error)) {
+        showConnectionLost(*lost);
+        return;
+    }
     const auto* own = dynamic_cast<const Error*>(&error);
     const QString text = own ? own->message() : QString::fromUtf8(error.what());
     messageDlg(text, MsgKind::Error, MsgButtons::Ok);

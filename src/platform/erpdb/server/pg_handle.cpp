@@ -1,5 +1,6 @@
 #include "pg_handle.h"
 
+#include "connection_loss.h"
 #include "server_wait.h"
 
 #include "platform/core/datetime.h"
@@ -156,6 +157,13 @@ EngineError serverError(const PGresult* r, PGconn* connection, Action action)
     const QString column = field(r, PG_DIAG_COLUMN_NAME);
     const QString constraint = field(r, PG_DIAG_CONSTRAINT_NAME);
 
+    if (isConnectionLoss(state, connection)) {
+        if (lastWaitEnd(connection) == WaitEnd::GivenUp)
+            return EngineError(QStringLiteral("ORA-03113"), QStringLiteral("end-of-file on communication channel (the server "
+                                                                           "answered no cancel; the connection was shut)"));
+        return EngineError(QStringLiteral("ORA-03113"), QStringLiteral("end-of-file on communication channel (%1)").arg(text));
+    }
+
     // The engine's own functions and the ERP's routines raise with Oracle's code in the text.
     static const QRegularExpression ora(QStringLiteral("^(ORA-\\d{5}): (.*)$"), QRegularExpression::DotMatchesEverythingOption);
     const auto m = ora.match(text);
@@ -208,12 +216,6 @@ EngineError serverError(const PGresult* r, PGconn* connection, Action action)
         return EngineError(QStringLiteral("ORA-00904"), QStringLiteral("invalid identifier (%1)").arg(text));
     if (state.startsWith(QLatin1String("28")))
         return EngineError(QStringLiteral("ORA-01017"), QStringLiteral("invalid username/password; logon denied"));
-    if (state.startsWith(QLatin1String("08")) || PQstatus(connection) == CONNECTION_BAD) {
-        if (lastWaitEnd(connection) == WaitEnd::GivenUp)
-            return EngineError(QStringLiteral("ORA-03113"), QStringLiteral("end-of-file on communication channel (the server "
-                                                                           "answered no cancel; the connection was shut)"));
-        return EngineError(QStringLiteral("ORA-03113"), QStringLiteral("end-of-file on communication channel (%1)").arg(text));
-    }
     return EngineError(QString(), QStringLiteral("database error: %1 (%2)").arg(text, state));
 }
 

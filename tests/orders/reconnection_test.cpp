@@ -1,0 +1,208 @@
+// The order editor when the server ends the module's session in the middle of a save (an
+// administrator's pg_terminate_backend, as a restart or a failover does): the buyer reads one
+// message, his typed values stay in the window, and "Grava" then stores them. It used to be raw
+// English text at every later action, and only restarting the host helped.
+#include "editor_fixture.h"
+
+#include "platform/data/connection_lost.h"
+#include "platform/erpdb/server/pg_handle.h"
+#include "platform/widgets/data_edit.h"
+
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace erp::test {
+namespace {
+
+namespace server = erpdb::server;
+
+// Where the session is ended: when the statement starting with this text is about to go.
+struct Falha {
+    const char* nome;
+    const char* noEnvioDe;
+    bool avisa;  // the save was under way: the buyer is told; before it, nothing was lost
+};
+
+class ReconnectionTest : public EditorFixture, public ::testing::WithParamInterface<Falha> {
+protected:
+    void TearDown() override
+    {
+        if (observador_)
+            connection().monitor().removeObserver(observador_);
+        if (bloqueada_)
+            aceitaConexoes(true);
+        EditorFixture::TearDown();
+    }
+
+    // The owner's connection to the test's database, beside the module's.
+    server::PgConnection dono() { return server::connect(fx.path()); }
+
+    // Ends the module's session on the server and waits until it is gone.
+    void encerraSessaoDoModulo()
+    {
+        server::PgConnection c = dono();
+        server::PgResult r = server::exec(
+            c.get(), "SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = current_database() "
+                     "AND usename = 'COMPRADOR' AND pid <> pg_backend_pid()");
+        ASSERT_EQ(PQntuples(r.get()), 1) << "the module's session is not on the server";
+        ASSERT_STREQ(PQgetvalue(r.get(), 0, 0), "t");
+    }
+    // Whether the server lets new sessions into the test's database: closed, the database cannot
+    // be reached, as when the server is down.
+    void aceitaConexoes(bool aceita)
+    {
+        // Asked from another database: the server refuses it for the one a session is in.
+        QUrl outra(fx.path());
+        const QByteArray nome = outra.path().mid(1).toUtf8();
+        outra.setPath(QStringLiteral("/postgres"));
+        server::PgConnection c = server::connect(outra.toString());
+        server::exec(c.get(), "ALTER DATABASE \"" + nome + "\" WITH ALLOW_CONNECTIONS " + (aceita ? "true" : "false"));
+        bloqueada_ = !aceita;
+    }
+    // The session is ended once, when the statement starting with prefix is about to be sent.
+    void encerraAoEnviar(const QString& prefix)
+    {
+        observador_ = connection().monitor().addObserver([this, prefix](const MonitoredStatement& s) {
+            if (!armado_ || !s.sql.startsWith(prefix))
+                return;
+            armado_ = false;
+            encerraSessaoDoModulo();
+        });
+    }
+
+    bool armado_ = true;
+    bool bloqueada_ = false;
+    int observador_ = 0;
+};
+
+TEST_P(ReconnectionTest, TheBuyersFreightStaysAndGravaStoresItAfterTheSessionEnds)
+{
+    const Falha& falha = GetParam();
+    const auto ordem = fx.order();
+    encerraAoEnviar(QString::fromLatin1(falha.noEnvioDe));
+    if (falha.avisa)
+        boxes.expect(MsgResult::Ok, connectionRestoredText());
+    bool ficouAberto = false;
+    QString freteNaTela;
+    QString freteGravadoAposFalha;
+    altera(ordem.numero, [&](Editor& e) {
+        digita(*e.edtValorFrete, QStringLiteral("42"));
+        e.B_Grava->click();
+        ficouAberto = e.isVisible();
+        freteNaTela = e.edtValorFrete->text();
+        freteGravadoAposFalha = gravado(ordem.numero, QStringLiteral("FRETE"));
+        if (ficouAberto)
+            e.B_Grava->click();
+        EXPECT_FALSE(e.isVisible()) << "the second Grava did not close the editor";
+    });
+
+    EXPECT_FALSE(armado_) << "the statement never came";
+    EXPECT_EQ(boxes.shown().size(), falha.avisa ? 1u : 0u) << boxes.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ficouAberto, falha.avisa);
+    if (falha.avisa) {
+        EXPECT_EQ(freteNaTela, QStringLiteral("42"));
+        EXPECT_EQ(freteGravadoAposFalha, QStringLiteral("0"));
+    }
+    EXPECT_EQ(gravado(ordem.numero, QStringLiteral("FRETE")), QStringLiteral("42"));
+    // The new session was set up as the first: the company and the role are there.
+    EXPECT_EQ(column(QStringLiteral("SELECT TAURA.PKG_TAURA.GET_EMPRESA FROM DUAL")), QStringList{QStringLiteral("1")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Falhas, ReconnectionTest,
+                         ::testing::Values(Falha{"AntesDaGravacao", "START TRANSACTION", false},
+                                           Falha{"NaGravacaoDaOrdem", "UPDATE", true},
+                                           Falha{"NoCommit", "COMMIT", true}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// The session opened in place of the lost one is set up as the first was (role, national-language
+// settings, company) and keeps the company the host set last; the statement that found the
+// session lost reports itself as not saved and is not run again.
+TEST_F(ReconnectionTest, TheNewSessionIsSetUpAgainWithTheCompanyTheHostSetLast)
+{
+    const int filial = fx.company();
+    library.SetEmpresa(filial);
+    encerraSessaoDoModulo();
+    recorder.clear();
+    const QString marca = QStringLiteral("UPDATE TAURA.USUARIO SET NOME = 'depois da perda' WHERE USERNAME = 'COMPRADOR'");
+    try {
+        exec(marca);
+        ADD_FAILURE() << "a statement on the ended session did not fail";
+    } catch (const ConnectionLost& e) {
+        EXPECT_TRUE(e.restored()) << e.message().toStdString();
+        EXPECT_EQ(e.message(), connectionRestoredText());
+    }
+    const QStringList enviados = recorder.texts();
+    auto posicao = [&](const QString& inicio) {
+        for (qsizetype i = 0; i < enviados.size(); ++i)
+            if (enviados[i].startsWith(inicio))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype papel = posicao(QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY"));
+    const qsizetype nls = posicao(QStringLiteral("BEGIN TAURA.SET_NLS_PARAMETERS; END;"));
+    const qsizetype empresa = posicao(QStringLiteral("BEGIN TAURA.PKG_TAURA.SET_EMPRESA(:empresa); END;"));
+    EXPECT_GE(papel, 1) << enviados.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(nls, papel);
+    EXPECT_GT(empresa, nls);
+    EXPECT_EQ(enviados.count(marca), 1) << "the failed statement was sent again";
+    EXPECT_EQ(committed(QStringLiteral("SELECT NOME FROM TAURA.USUARIO WHERE USERNAME = 'COMPRADOR'")),
+              QStringList{QStringLiteral("Comprador de Teste")});
+    EXPECT_EQ(column(QStringLiteral("SELECT TAURA.PKG_TAURA.GET_EMPRESA FROM DUAL")), QStringList{QString::number(filial)});
+}
+
+// A list being read from the lost session reports the loss when it reads on, and the session
+// that replaced the lost one serves on: one new session, not one per failure.
+TEST_F(ReconnectionTest, AListReadFromTheLostSessionDoesNotOpenAnotherSession)
+{
+    addCities(1, 5);
+    auto lista = connection().openOnDemand(QStringLiteral("SELECT CODIGO_CIDADE FROM TAURA_FIN.CIDADE ORDER BY 1"), {}, 2);
+    ASSERT_TRUE(lista->next());
+    encerraSessaoDoModulo();
+    recorder.clear();
+    EXPECT_THROW(exec(QStringLiteral("UPDATE TAURA_FIN.CIDADE SET NOME = NOME WHERE CODIGO_CIDADE = 1")), ConnectionLost);
+    ASSERT_TRUE(lista->next());  // the part read before the loss
+    try {
+        lista->next();
+        ADD_FAILURE() << "the list read on from the lost session";
+    } catch (const ConnectionLost& e) {
+        EXPECT_TRUE(e.restored());
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM TAURA_FIN.CIDADE")), QStringList{QStringLiteral("5")});
+    EXPECT_EQ(recorder.texts().filter(QStringLiteral("SET ROLE")).size(), 1) << recorder.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The database cannot be reached when the session is lost: the buyer is told so and may try again;
+// the typed freight stays, leaving asks before discarding it, and once the database answers again
+// "Grava" stores it.
+TEST_F(ReconnectionTest, AnUnreachableDatabaseKeepsTheTypedWorkAndOffersToTryAgain)
+{
+    const auto ordem = fx.order();
+    observador_ = connection().monitor().addObserver([this](const MonitoredStatement& s) {
+        if (!armado_ || s.sql != QLatin1String("COMMIT"))
+            return;
+        armado_ = false;
+        encerraSessaoDoModulo();
+        aceitaConexoes(false);
+    });
+    boxes.expect(MsgResult::Yes, QStringLiteral("o banco de dados não responde"))
+        .expect(MsgResult::No, QStringLiteral("Tentar conectar de novo?"))
+        .expect(MsgResult::Cancel, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+    altera(ordem.numero, [&](Editor& e) {
+        digita(*e.edtValorFrete, QStringLiteral("42"));
+        e.B_Grava->click();
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(e.edtValorFrete->text(), QStringLiteral("42"));
+        e.B_Sair->click();
+        EXPECT_TRUE(e.isVisible()) << "leaving discarded the typed work without asking";
+        EXPECT_EQ(boxes.shown().size(), 3u);
+
+        aceitaConexoes(true);
+        e.B_Grava->click();
+        EXPECT_FALSE(e.isVisible());
+    });
+    EXPECT_EQ(boxes.shown().size(), 3u) << boxes.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(gravado(ordem.numero, QStringLiteral("FRETE")), QStringLiteral("42"));
+}
+
+}  // namespace
+}  // namespace erp::test
