@@ -251,10 +251,18 @@ QString serverTriggers(const Dialect& d, const Guarded& t, const std::vector<Col
                                  .arg(bindingOrder(d, t, "OLD"), d.routine(kConfereExclusao, orderKey(d, t, "OLD"))),
                              false)
                   + trigger("EXCLUSAO", QStringLiteral("BEFORE DELETE"), {});
-    // What binds is asked in the function: a trigger's WHEN reads only the row.
+    // What binds is asked in the function: a trigger's WHEN reads only the row. A row of an
+    // order locks the order's row as it reads it, so that another session's approval of the
+    // order waits for this change (and then reads what the order became), and this change
+    // waits for such an approval (and then sees it).
     const auto refusesOn = [&](const char* row) {
+        const QString binding =
+            t.order ? bindingOrder(d, t, row)
+                    : QStringLiteral("coalesce((SELECT O.\"APROVADO\" = 'S' OR O.\"ENVIADA\" = 1 FROM %1 O"
+                                     " WHERE O.\"ANO_ORDEM_COMPRA\" = %2 AND O.\"NUMERO_ORDEM_COMPRA\" = %3 FOR SHARE), false)")
+                          .arg(d.table(QStringLiteral("ORDEM_COMPRA")), d.over(t.year, row), d.over(t.number, row));
         return QStringLiteral("IF %1 THEN PERFORM %2; END IF;\nRETURN NEW;")
-            .arg(bindingOrder(d, t, row), d.routine(kConfereAlteracao, orderKey(d, t, row)));
+            .arg(binding, d.routine(kConfereAlteracao, orderKey(d, t, row)));
     };
     sql += function("CHAVE", keyRefusal(d, t) + QStringLiteral(";\nRETURN NEW;"), false)
            + trigger("CHAVE", QStringLiteral("BEFORE UPDATE"), anyChanged(d, names(t.keys)))

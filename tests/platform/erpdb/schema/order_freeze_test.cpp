@@ -9,6 +9,7 @@
 #include "platform/erpdb/schema/fixture/erp_fixture.h"
 #include "platform/erpdb/schema/routines/order_guard.h"
 #include "platform/erpdb/session.h"
+#include "platform/erpdb/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,56 @@ TEST_F(OrderFreezeTest, TheRefusalNamesTheOrderAndItsSituation)
                       .arg(QLatin1String(texto))
                       .toStdString());
     }
+}
+
+// Two sessions at once: an approval and a change of the order's rows never pass each other. The
+// one that comes second waits for the first (here until the busy timeout), and once the first is
+// committed it sees what the first did.
+TEST_F(OrderFreezeTest, AnApprovalAndAChangeOfTheRowsAtOnceDoNotPassEachOther)
+{
+    const ScopedEngineSettings curto(EngineSettings{.passwordIterations = engineSettings().passwordIterations,
+                                                    .busyTimeoutMs = 300});
+    auto altera = fx.logon(QStringLiteral("COMPRADOR_OC"));
+    auto aprova = fx.logon(QStringLiteral("COMPRADOR_OC"));
+    const auto onde = [](const OrderKey& k) {
+        return QStringLiteral(" WHERE ANO_ORDEM_COMPRA = %1 AND NUMERO_ORDEM_COMPRA = %2").arg(k.ano).arg(k.numero);
+    };
+    const auto aprovacao = [&](const OrderKey& k) {
+        return QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET APROVADO = 'S', DATA_APROVADO = SYSDATE, ENVIADA = 1") + onde(k);
+    };
+    const auto aumento = [&](const OrderKey& k) {
+        return QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET QUANTIDADE = 20, VALOR_TOTAL = 10000") + onde(k);
+    };
+
+    // The change first: the approval waits, then reads the order as it became.
+    const OrderKey primeiro = pedido(Situation::Pendente);
+    altera->startTransaction();
+    altera->execute(aumento(primeiro));
+    EXPECT_EQ(recusa(*aprova, aprovacao(primeiro)), QStringLiteral("ORA-00054"));
+    altera->commit();
+    EXPECT_EQ(recusa(*aprova, aprovacao(primeiro)), QLatin1String(kApprovalRefused));
+
+    // The approval first: the change waits, then finds the order approved.
+    const OrderKey segundo = pedido(Situation::Pendente);
+    aprova->startTransaction();
+    aprova->execute(aprovacao(segundo));
+    EXPECT_EQ(recusa(*altera, aumento(segundo)), QStringLiteral("ORA-00054"));
+    aprova->commit();
+    EXPECT_EQ(recusa(*altera, aumento(segundo)), QLatin1String(kChangeRefused));
+
+    // What each order ends as: its approval and its quantity.
+    const auto estado = [&](const OrderKey& k) {
+        return fx.admin()
+            .query(QStringLiteral("SELECT NVL(O.APROVADO, '-') || '/' || I.QUANTIDADE FROM TAURA_MAT.ORDEM_COMPRA O,"
+                                  " TAURA_MAT.ITEM_COMPRA I WHERE I.ID_ITEM_COMPRA = %1"
+                                  " AND O.ANO_ORDEM_COMPRA = I.ANO_ORDEM_COMPRA AND O.NUMERO_ORDEM_COMPRA = I.NUMERO_ORDEM_COMPRA")
+                       .arg(k.items.at(0)))
+            .rows.at(0)
+            .at(0)
+            .toString();
+    };
+    EXPECT_EQ(estado(primeiro), QStringLiteral("-/20"));
+    EXPECT_EQ(estado(segundo), QStringLiteral("S/2"));
 }
 
 // ---- Keys -------------------------------------------------------------------------------------
