@@ -28,6 +28,8 @@ function(erp_add_test name)
     gtest_discover_tests(${name}
       TEST_PREFIX "server:"
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ERP_TEST_ENGINE=server" LABELS server)
+      # One value per property: gtest_discover_tests splits a list value into separate arguments.
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "ERP_TEST_ENGINE=set:server"
+                 LABELS server)
   endif()
 endfunction()
