@@ -50,11 +50,14 @@ class CliqueTituloTest : public test::FrameworkFixture {};
 
 TEST_F(CliqueTituloTest, ReopensTheQueryOrderedByTheColumn)
 {
-    exec(QStringLiteral("CREATE TABLE T (CODIGO NUMBER(4), NOME VARCHAR2(20))"));
-    exec(QStringLiteral("INSERT INTO T VALUES (1, 'Zeta')"));
-    exec(QStringLiteral("INSERT INTO T VALUES (2, 'Alfa')"));
+    // The administrator's table, read through the role (on the server a buyer makes no tables).
+    admin(QStringLiteral("CREATE TABLE TAURA_MAT.T_TITULO (CODIGO NUMBER(4), NOME VARCHAR2(20))"));
+    admin(QStringLiteral("INSERT INTO TAURA_MAT.T_TITULO VALUES (1, 'Zeta')"));
+    admin(QStringLiteral("INSERT INTO TAURA_MAT.T_TITULO VALUES (2, 'Alfa')"));
+    admin(QStringLiteral("GRANT SELECT ON TAURA_MAT.T_TITULO TO TAURA_USER"));
     Query query(&connection());
-    query.setSql(QStringList{QStringLiteral("SELECT CODIGO, NOME FROM T"), kMarker, QStringLiteral("ORDER BY CODIGO")});
+    query.setSql(
+        QStringList{QStringLiteral("SELECT CODIGO, NOME FROM TAURA_MAT.T_TITULO"), kMarker, QStringLiteral("ORDER BY CODIGO")});
     query.open();
     EXPECT_EQ(query.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Zeta"));
     TCF_DetailGridXE::CliqueTitulo(query, QStringLiteral("NOME"));
