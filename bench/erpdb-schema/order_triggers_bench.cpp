@@ -1,8 +1,12 @@
 // What the orders' triggers cost a save: an order of 50 items written as the editor saves it
 // (the header, the items, the installment; then a second save that changes every item's price
-// and the order's total), as the buyer with the role, in one transaction each. The same save runs
-// on a database with the triggers and on one without them in the same run; BM_SaveOrder/1 (with
-// them) reports its time over the other's as the counter "ratio", whose bound is 1.3.
+// and the order's total), as the buyer with the role, in one transaction each. On each engine
+// (the first argument: 0 embedded, 1 the server) the same save runs on a database without the
+// triggers, on one with all but the checks that keep approved orders and keys as they are, and
+// on one with all of them (the second argument: 0, 1, 2). The last two report their time over
+// the first's as the counter "ratio"; the last one its time over the second's as "frozen", what
+// those checks alone add. Both bounds are 1.3. The server's side needs a cluster
+// (ERP_BENCH_SERVER, which bench/run starts).
 
 #include "platform/erpdb/schema/fixture/erp_fixture.h"
 #include "platform/erpdb/schema/order_triggers.h"
@@ -10,6 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QByteArray>
+#include <QUuid>
+#include <QtGlobal>
+
+#include <array>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -22,15 +31,32 @@ using namespace erp::erpdb::testing;
 
 constexpr int kItems = 50;
 
+enum class Triggers { None, NotFrozen, All };
+
+// The fixture's server is the benchmark's cluster.
+bool serverAvailable()
+{
+    if (qEnvironmentVariableIsEmpty("ERP_TEST_SERVER")) {
+        const QByteArray cluster = qgetenv("ERP_BENCH_SERVER");
+        if (cluster.isEmpty()) return false;
+        qputenv("ERP_TEST_SERVER", cluster);
+    }
+    if (qEnvironmentVariableIsEmpty("ERP_TEST_SERVER_SECRET"))
+        qputenv("ERP_TEST_SERVER_SECRET", QUuid::createUuid().toByteArray(QUuid::Id128));
+    return true;
+}
+
 struct Side {
-    ErpFixture fx{FixtureOptions{.server = false}};
+    ErpFixture fx;
     std::vector<int> materials;
     int paymentForm = 0;
 
-    explicit Side(bool triggers)
+    Side(bool server, Triggers triggers) : fx(FixtureOptions{.server = server})
     {
-        if (!triggers)
+        if (triggers == Triggers::None)
             schema::removeOrderTriggers(fx.admin());
+        else if (triggers == Triggers::NotFrozen)
+            schema::removeFrozenOrderChecks(fx.admin());
         for (int k = 0; k < kItems; ++k)
             materials.push_back(fx.material());
         paymentForm = fx.paymentForm(30);
@@ -80,26 +106,40 @@ struct Side {
     }
 };
 
-double baselineSeconds = 0;  // one save without the triggers, from BM_SaveOrder/0
+// One save's time, by engine and triggers, as the runs before measured it.
+std::array<std::array<double, 3>, 2> secondsPerSave{};
 
 void BM_SaveOrder(benchmark::State& state)
 {
-    const bool triggers = state.range(0) == 1;
-    Side side(triggers);
+    const bool server = state.range(0) == 1;
+    const auto triggers = Triggers(state.range(1));
+    if (server && !serverAvailable()) {
+        state.SkipWithError("ERP_BENCH_SERVER names no server cluster (run through bench/run)");
+        return;
+    }
+    Side side(server, triggers);
     std::chrono::duration<double> spent{};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         side.save();
         spent += std::chrono::steady_clock::now() - start;
     }
-    const double perSave = spent.count() / double(state.iterations());
-    if (!triggers)
-        baselineSeconds = perSave;
-    else if (baselineSeconds > 0)
-        state.counters["ratio"] = perSave / baselineSeconds;
-    state.SetLabel(triggers ? "with the triggers" : "without the triggers");
+    auto& seconds = secondsPerSave[server ? 1 : 0];
+    seconds[int(triggers)] = spent.count() / double(state.iterations());
+    const double none = seconds[int(Triggers::None)];
+    const double notFrozen = seconds[int(Triggers::NotFrozen)];
+    if (triggers != Triggers::None && none > 0)
+        state.counters["ratio"] = seconds[int(triggers)] / none;
+    if (triggers == Triggers::All && notFrozen > 0)
+        state.counters["frozen"] = seconds[int(triggers)] / notFrozen;
+    static const char* const labels[] = {"without the triggers", "without the frozen-order checks", "with the triggers"};
+    state.SetLabel(QStringLiteral("%1, %2").arg(QLatin1String(server ? "server" : "embedded"),
+                                                QLatin1String(labels[int(triggers)])).toStdString());
 }
-// Without first: the ratio needs the baseline.
-BENCHMARK(BM_SaveOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// In this order: the ratios need the runs before.
+BENCHMARK(BM_SaveOrder)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace

@@ -135,9 +135,12 @@ TEST_F(SelectionTest, AFailingSaveCheckStopsTheBulkSelectionAtThatRowOnce)
     const auto bom = elegivel();
     const auto ruim = elegivel();
     const auto depois = elegivel();
-    // A row that is no workflow order and has lost its category fails its save check.
-    admin(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET APROVADO = 'S', WORKFLOW = 0, ID_CATEGORIA_COMPRA_DIRETA = NULL "
-                         "WHERE NUMERO_ORDEM_COMPRA = %1").arg(ruim.numero));
+    // A row that is no workflow order and has lost its category fails its save check. (An
+    // approved order stays as it is: the stored row is made with the triggers off.)
+    fx.admin().withoutTriggers([&] {
+        admin(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET APROVADO = 'S', WORKFLOW = 0, ID_CATEGORIA_COMPRA_DIRETA = NULL "
+                             "WHERE NUMERO_ORDEM_COMPRA = %1").arg(ruim.numero));
+    });
     abre();
     boxes.expect(MsgResult::Ok, QStringLiteral("Categoria da Compra Direta"));
     browser->b_SelecionarTodos->click();

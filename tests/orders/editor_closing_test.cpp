@@ -497,7 +497,9 @@ class ReopeningAStaleHeader : public ClosingFixture, public ::testing::WithParam
 TEST_P(ReopeningAStaleHeader, GoesThroughAndTheOrderCanBeCorrected)
 {
     const OrderKey o = pronta({.situation = Situation::AguardandoRecebimento});
-    admin(QString::fromLatin1(GetParam().alteracao).arg(o.numero));
+    // What the header became while the order was approved, from before the database kept such
+    // orders as they are: made with the triggers off.
+    fx.admin().withoutTriggers([&] { admin(QString::fromLatin1(GetParam().alteracao).arg(o.numero)); });
     altera(o.numero, [&](Editor& e) {
         boxes.expect(MsgResult::Yes, ::orders::kMsgConfirmaReabertura);
         e.B_FecharReabrir->click();

@@ -1,28 +1,15 @@
 #pragma once
-// The order-level discount and addition, computed from the items' value B (goods + IPI + ST).
-// Pure arithmetic: the order editor reads the order row and the item totals and passes them
-// here; amounts are in the order's currency, percentages in percent.
+// The order-level discount and addition. The database's triggers compute an order's value by
+// the same rule (the approval check reads it), so the rule lives with them and the order
+// editor uses it from there under the module's names.
 
-#include <QString>
+#include "platform/erpdb/schema/routines/order_totals.h"
 
 namespace orders {
 
-// What the header says about discounts and additions. tipo "P" is a percentage, anything
-// else an amount; desconto2 is the payment condition's discount, always a percentage.
-struct DescontosOrdem {
-    double desconto = 0;
-    QString tipoDesconto = QStringLiteral("P");
-    double desconto2 = 0;
-    double acrescimos = 0;
-    QString tipoAcrescimo = QStringLiteral("P");
-};
-
-// The commercial and the payment condition's discount as one percentage of base. The second
-// applies to what remains after the first. base must not be 0 for an amount discount.
-double percentualDesconto(double base, const DescontosOrdem& d);
-// The discount amount, to the cent (halves away from zero); 0 when base is 0.
-double valorDesconto(double base, const DescontosOrdem& d);
-// The addition: a percentage of base to the cent, or the amount as it is.
-double valorAcrescimo(double base, const DescontosOrdem& d);
+using erp::erpdb::schema::DescontosOrdem;
+using erp::erpdb::schema::percentualDesconto;
+using erp::erpdb::schema::valorAcrescimo;
+using erp::erpdb::schema::valorDesconto;
 
 }  // namespace orders

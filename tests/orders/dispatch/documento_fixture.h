@@ -37,9 +37,9 @@ protected:
         if (row.items.front().valorIpi == 0)
             row.items.front().valorIpi = 50;
         const OrderKey key = fx.order(row);  // its total: the items with their IPI and ST
-        admin(QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET PERCENTUAL_IPI = ROUND(VALOR_IPI * 100 / VALOR_TOTAL, 2) "
-                             "WHERE ID_ITEM_COMPRA = %1")
-                  .arg(key.items.front()));
+        inicial(QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET PERCENTUAL_IPI = ROUND(VALOR_IPI * 100 / VALOR_TOTAL, 2) "
+                               "WHERE ID_ITEM_COMPRA = %1")
+                    .arg(key.items.front()));
         // The discount and addition amounts are the database's, as for any order a client writes.
         escreveAberta(key, QStringLiteral("FRETE = 30, TIPO_DESCONTO = 'V', DESCONTO = 20, ACRESCIMOS = 0, "
                                           "VALOR_TOTAL = VALOR_TOTAL + 30 - 20"));
@@ -61,19 +61,25 @@ protected:
         });
     }
 
+    // The starting rows of an order, approved ones too: written with the triggers off, as the
+    // fixture writes its orders (the database keeps an approved order as it is).
+    void inicial(const QString& sql)
+    {
+        fx.admin().withoutTriggers([&] { admin(sql); });
+    }
     void atualiza(const OrderKey& key, const QString& set)
     {
-        admin(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET %1 WHERE ANO_ORDEM_COMPRA = %2 AND NUMERO_ORDEM_COMPRA = %3")
-                  .arg(set)
-                  .arg(key.ano)
-                  .arg(key.numero));
+        inicial(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET %1 WHERE ANO_ORDEM_COMPRA = %2 AND NUMERO_ORDEM_COMPRA = %3")
+                    .arg(set)
+                    .arg(key.ano)
+                    .arg(key.numero));
     }
     void atualizaItens(const OrderKey& key, const QString& set)
     {
-        admin(QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET %1 WHERE ANO_ORDEM_COMPRA = %2 AND NUMERO_ORDEM_COMPRA = %3")
-                  .arg(set)
-                  .arg(key.ano)
-                  .arg(key.numero));
+        inicial(QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET %1 WHERE ANO_ORDEM_COMPRA = %2 AND NUMERO_ORDEM_COMPRA = %3")
+                    .arg(set)
+                    .arg(key.ano)
+                    .arg(key.numero));
     }
 
     // A requisition served by an item of the order.

@@ -32,6 +32,7 @@ struct Caso {
 class DocumentoCasoTest : public DocumentoFixture, public ::testing::WithParamInterface<Caso> {
 public:
     using DocumentoFixture::admin;
+    using DocumentoFixture::inicial;
     using DocumentoFixture::atualiza;
     using DocumentoFixture::atualizaItens;
     using DocumentoFixture::configuracao;
@@ -137,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"NoQuantitySumWithMixedUnits",
              [](DocumentoCasoTest& t, const auto& k) {
                  t.atualizaItens(k, QStringLiteral("CODIGO_UNIDADE_MEDIDA = 'KG'"));
-                 t.admin(QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET CODIGO_UNIDADE_MEDIDA = 'UN' WHERE ID_ITEM_COMPRA = %1")
-                             .arg(k.items.at(1)));
+                 t.inicial(QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET CODIGO_UNIDADE_MEDIDA = 'UN' WHERE ID_ITEM_COMPRA = %1")
+                               .arg(k.items.at(1)));
              },
              {}, {"5,5"},
              [] { return OrderRow{.items = {{.quantidade = 2.5, .valorUnitario = 200}, {.quantidade = 3, .valorUnitario = 166.6666666}}}; }}),

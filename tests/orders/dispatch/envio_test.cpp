@@ -3,6 +3,7 @@
 #include "envio_fixture.h"
 
 #include "platform/erpdb/database.h"
+#include "platform/erpdb/schema/fixture/test_engine.h"
 #include "platform/erpdb/session.h"
 #include "support/pdf_text.h"
 
@@ -287,7 +288,8 @@ TEST_F(EnvioTest, OutboxListsTheMailAndWritesAMessageAMailClientReads)
     const QByteArray pdf = fx.admin().query(QStringLiteral("SELECT ANEXO FROM TAURA.NOTIFICACAO_ANEXO")).rows.at(0).at(0).toBytes();
     ASSERT_TRUE(pdf.startsWith("%PDF"));
 
-    fx.database().createUser(QStringLiteral("CAIXA"), QStringLiteral("senha-da-caixa-1"), true);
+    erpdb::testing::withClusterRoles(
+        [&] { fx.database().createUser(QStringLiteral("CAIXA"), QStringLiteral("senha-da-caixa-1"), true); });
     QTemporaryDir dir;
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

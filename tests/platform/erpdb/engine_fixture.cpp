@@ -73,7 +73,7 @@ void EngineFixture::SetUp()
     ASSERT_TRUE(dir_.isValid());
     location_ = newDatabaseLocation(dir_.path(), QStringLiteral("engine"));
     // On the server the administrator is the logon every test database shares.
-    Database::create(path(), QStringLiteral("ADMIN"), adminPassword());
+    withClusterRoles([&] { Database::create(path(), QStringLiteral("ADMIN"), adminPassword()); });
     db_ = std::make_unique<Database>(path());
     db_->pinClock(TDateTime::fromParts(2025, 3, 10, 9, 30));
     admin_ = db_->adminSession();
@@ -154,8 +154,10 @@ QString EngineFixture::buyerName()
 
 std::unique_ptr<Session> EngineFixture::buyer()
 {
-    db_->createUser(buyerName(), QStringLiteral("segredo"));
-    db_->createRole(QStringLiteral("TAURA_USER"), QStringLiteral("papel"));
+    withClusterRoles([&] {
+        db_->createUser(buyerName(), QStringLiteral("segredo"));
+        db_->createRole(QStringLiteral("TAURA_USER"), QStringLiteral("papel"));
+    });
     admin_->execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE ON TAURA_MAT.FORNECEDOR TO TAURA_USER"));
     admin_->execute(QStringLiteral("GRANT SELECT ON TAURA_MAT.SQ_ITEM_COMPRA TO TAURA_USER"));
     admin_->execute(QStringLiteral("GRANT SELECT ON TAURA_MAT.V_ORDEM TO TAURA_USER"));

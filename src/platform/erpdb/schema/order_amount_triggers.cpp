@@ -62,15 +62,17 @@ void installOrderAmountTriggers(Session& admin)
 {
     const bool server = admin.isServer();
     const QString orders = table(server, "ORDEM_COMPRA");
-    // The second update writes only the two amounts, so it does not come back here.
+    // The second update writes only the two amounts, so it does not come back here. On the
+    // server the function runs with the session's rights; its names are looked up in the
+    // server's catalog first and never among the session's temporary objects.
     if (!server) {
         admin.runEngineScript(QStringLiteral("CREATE TRIGGER \"TAURA_MAT.ORDEM_COMPRA#VALORES\" AFTER UPDATE ON %1"
                                              " WHEN %2 BEGIN %3; END;\n")
                                   .arg(orders, termsChanged(false), update(false)));
         return;
     }
-    admin.runEngineScript(QStringLiteral("CREATE OR REPLACE FUNCTION \"TAURA_MAT\".\"ORDEM_COMPRA#VALORES\"() RETURNS trigger"
-                                         " LANGUAGE plpgsql SET search_path = erpdb, public AS $amounts$\nBEGIN\n%1;\n"
+    admin.runEngineScript(QStringLiteral("CREATE OR REPLACE FUNCTION \"TAURA_MAT\".\"ORDEM_COMPRA#VALORES\"() RETURNS pg_catalog.trigger"
+                                         " LANGUAGE plpgsql SET search_path = pg_catalog, erpdb, pg_temp AS $amounts$\nBEGIN\n%1;\n"
                                          "RETURN NULL;\nEND\n$amounts$;\n"
                                          "CREATE OR REPLACE TRIGGER \"VALORES\" AFTER UPDATE ON %2 FOR EACH ROW WHEN (%3)"
                                          " EXECUTE FUNCTION \"TAURA_MAT\".\"ORDEM_COMPRA#VALORES\"();\n")

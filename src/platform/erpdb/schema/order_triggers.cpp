@@ -4,13 +4,15 @@
 #include "platform/erpdb/session.h"
 
 #include <QStringList>
+#include <initializer_list>
 
 namespace erp::erpdb::schema {
 
 namespace {
 
 // A table whose rows belong to an order. Expressions are written over the row R (NEW or OLD)
-// and name the item table as {ITEM}; both engines read them alike.
+// and name the item table as {ITEM}; both engines read them alike. Column lists are separated
+// by commas.
 struct Guarded {
     const char* table;
     const char* key;       // the row's key, as a text
@@ -18,20 +20,44 @@ struct Guarded {
     const char* number;
     const char* material;  // the item's material, or NULL
     const char* approved;  // APROVADO's approving value, or nullptr when the rows are not approved
+    bool order;            // the order's own row: its situation is in the row itself
+    const char* keys;      // the row's keys and the order it belongs to: they never move
+    // What an approved or sent order may still change; everything else of it and of its rows
+    // stays as it was approved until it is reopened. This is the one list of those exceptions:
+    // - free: what the module and the ERP write to such orders (the sending's marks, the
+    //   delivery term recomputed from the server's clock, the receipt);
+    // - derived: what the database itself recomputes from the order's rows (the discount and
+    //   addition amounts);
+    // - cleared: what a reopening clears to null; it may change when the row is left with all
+    //   of them null;
+    // - withReopening: what may change along with that reopening.
+    const char* free;
+    const char* derived;
+    const char* cleared;
+    const char* withReopening;
 };
 
 const Guarded kGuarded[] = {
     {"ORDEM_COMPRA", "erpdb_text(R.\"ANO_ORDEM_COMPRA\") || '/' || erpdb_text(R.\"NUMERO_ORDEM_COMPRA\")",
-     "R.\"ANO_ORDEM_COMPRA\"", "R.\"NUMERO_ORDEM_COMPRA\"", "NULL", "'S'"},
+     "R.\"ANO_ORDEM_COMPRA\"", "R.\"NUMERO_ORDEM_COMPRA\"", "NULL", "'S'", true,
+     "ANO_ORDEM_COMPRA,NUMERO_ORDEM_COMPRA,SEQUENCIAL_ORDEM_COMPRA", "ENVIADA,DATA_ENVIO,PRAZO_ENTREGA",
+     "VALOR_DESCONTOS,VALOR_ACRESCIMOS", "APROVADO,DATA_APROVADO", "WORKFLOW"},
     {"ITEM_COMPRA", "erpdb_text(R.\"ID_ITEM_COMPRA\")", "R.\"ANO_ORDEM_COMPRA\"", "R.\"NUMERO_ORDEM_COMPRA\"",
-     "R.\"CODIGO_MATERIAL\"", "1"},
+     "R.\"CODIGO_MATERIAL\"", "1", false, "ID_ITEM_COMPRA,ANO_ORDEM_COMPRA,NUMERO_ORDEM_COMPRA", "QUANTIDADE_RECEBIDA", "",
+     "APROVADO,USUARIO,DATA_APROVADO", ""},
     {"PAGAMENTO_ORDEM", "erpdb_text(R.\"ID_PAGAMENTO_ORDEM\")", "R.\"ANO_ORDEM_COMPRA\"", "R.\"NUMERO_ORDEM_COMPRA\"",
-     "NULL", nullptr},
+     "NULL", nullptr, false, "ID_PAGAMENTO_ORDEM,ANO_ORDEM_COMPRA,NUMERO_ORDEM_COMPRA", "", "", "", ""},
     {"ITEM_COMPRA_CUSTO", "erpdb_text(R.\"ID_ITEM_COMPRA_CUSTO\")",
      "(SELECT I.\"ANO_ORDEM_COMPRA\" FROM {ITEM} I WHERE I.\"ID_ITEM_COMPRA\" = R.\"ID_ITEM_COMPRA\")",
      "(SELECT I.\"NUMERO_ORDEM_COMPRA\" FROM {ITEM} I WHERE I.\"ID_ITEM_COMPRA\" = R.\"ID_ITEM_COMPRA\")",
-     "(SELECT I.\"CODIGO_MATERIAL\" FROM {ITEM} I WHERE I.\"ID_ITEM_COMPRA\" = R.\"ID_ITEM_COMPRA\")", nullptr},
+     "(SELECT I.\"CODIGO_MATERIAL\" FROM {ITEM} I WHERE I.\"ID_ITEM_COMPRA\" = R.\"ID_ITEM_COMPRA\")", nullptr, false,
+     "ID_ITEM_COMPRA_CUSTO,ID_ITEM_COMPRA", "", "", "", ""},
 };
+
+QStringList names(const char* list)
+{
+    return QString::fromLatin1(list).split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
 
 // What differs between the engines' trigger SQL; everything else is written once.
 class Dialect {
@@ -134,17 +160,52 @@ QString approvesOnInsert(const Guarded& t)
     return QStringLiteral("NEW.\"APROVADO\" = %1 OR NEW.\"DATA_APROVADO\" IS NOT NULL").arg(QLatin1String(t.approved));
 }
 
-// The deleted row belongs to an approved or sent order.
-QString bindingOrder(const Dialect& d, const Guarded& t)
+// The row (NEW or OLD) belongs to an approved or sent order.
+QString bindingOrder(const Dialect& d, const Guarded& t, const char* row)
 {
+    if (t.order)
+        return QStringLiteral("(%1.\"APROVADO\" = 'S' OR %1.\"ENVIADA\" = 1)").arg(QLatin1String(row));
     return QStringLiteral("EXISTS (SELECT 1 FROM %1 O WHERE O.\"ANO_ORDEM_COMPRA\" = %2 AND O.\"NUMERO_ORDEM_COMPRA\" = %3"
                           " AND (O.\"APROVADO\" = 'S' OR O.\"ENVIADA\" = 1))")
-        .arg(d.table(QStringLiteral("ORDEM_COMPRA")), d.over(t.year, "OLD"), d.over(t.number, "OLD"));
+        .arg(d.table(QStringLiteral("ORDEM_COMPRA")), d.over(t.year, row), d.over(t.number, row));
+}
+
+// Some of the columns differ between OLD and NEW.
+QString anyChanged(const Dialect& d, const QStringList& columns)
+{
+    QStringList changes;
+    for (const QString& c : columns)
+        changes << d.distinct(QStringLiteral("OLD.\"%1\"").arg(c), QStringLiteral("NEW.\"%1\"").arg(c));
+    return changes.isEmpty() ? QStringLiteral("1 = 0") : QStringLiteral("(") + changes.join(QLatin1String(" OR ")) + QLatin1Char(')');
+}
+
+// The update changes what an approved or sent order keeps as it was approved: anything but the
+// free columns, and the reopening's columns unless the row is reopened by it.
+QString changesBinding(const Dialect& d, const Guarded& t, const std::vector<ColumnInfo>& columns)
+{
+    const QStringList free = names(t.keys) + names(t.free) + names(t.derived) + names(t.cleared) + names(t.withReopening);
+    QStringList kept;
+    for (const ColumnInfo& c : columns)
+        if (!free.contains(c.name)) kept << c.name;
+    const QStringList reopening = names(t.cleared) + names(t.withReopening);
+    if (reopening.isEmpty())
+        return anyChanged(d, kept);
+    QStringList reopened;
+    for (const QString& c : names(t.cleared)) reopened << QStringLiteral("NEW.\"%1\" IS NULL").arg(c);
+    return QStringLiteral("(%1 OR (NOT (%2) AND %3))")
+        .arg(anyChanged(d, kept), reopened.join(QLatin1String(" AND ")), anyChanged(d, reopening));
 }
 
 QString orderKey(const Dialect& d, const Guarded& t, const char* row)
 {
     return d.over(t.year, row) + QStringLiteral(", ") + d.over(t.number, row);
+}
+
+// The refusal of a moved key, naming the row as it was.
+QString keyRefusal(const Dialect& d, const Guarded& t)
+{
+    return (d.server() ? QStringLiteral("PERFORM ") : QStringLiteral("SELECT "))
+           + d.routine(kRecusaChave, QStringLiteral("'%1', %2").arg(QLatin1String(t.table), d.over(t.key, "OLD")));
 }
 
 QString sqliteTriggers(const Dialect& d, const Guarded& t, const std::vector<ColumnInfo>& columns)
@@ -158,8 +219,15 @@ QString sqliteTriggers(const Dialect& d, const Guarded& t, const std::vector<Col
     QString sql = trigger("HISTORICO_I", QStringLiteral("AFTER INSERT"), {}, historyInsert(d, t, 'I', columns))
                   + trigger("HISTORICO_A", QStringLiteral("AFTER UPDATE"), {}, historyInsert(d, t, 'A', columns))
                   + trigger("HISTORICO_E", QStringLiteral("AFTER DELETE"), {}, historyInsert(d, t, 'E', columns))
-                  + trigger("EXCLUSAO", QStringLiteral("BEFORE DELETE"), bindingOrder(d, t),
+                  + trigger("EXCLUSAO", QStringLiteral("BEFORE DELETE"), bindingOrder(d, t, "OLD"),
                             QStringLiteral("SELECT ") + d.routine(kConfereExclusao, orderKey(d, t, "OLD")));
+    sql += trigger("CHAVE", QStringLiteral("BEFORE UPDATE"), anyChanged(d, names(t.keys)), keyRefusal(d, t))
+           + trigger("ALTERACAO_A", QStringLiteral("BEFORE UPDATE"),
+                     changesBinding(d, t, columns) + QStringLiteral(" AND ") + bindingOrder(d, t, "OLD"),
+                     QStringLiteral("SELECT ") + d.routine(kConfereAlteracao, orderKey(d, t, "OLD")));
+    if (!t.order)
+        sql += trigger("ALTERACAO_I", QStringLiteral("BEFORE INSERT"), bindingOrder(d, t, "NEW"),
+                       QStringLiteral("SELECT ") + d.routine(kConfereAlteracao, orderKey(d, t, "NEW")));
     if (t.approved) {
         const QString check = QStringLiteral("SELECT ") + d.routine(kConfereAprovacao, orderKey(d, t, "NEW"));
         sql += trigger("APROVACAO_I", QStringLiteral("AFTER INSERT"), approvesOnInsert(t), check)
@@ -181,9 +249,10 @@ QString serverTriggers(const Dialect& d, const Guarded& t, const std::vector<Col
             .arg(function, definer ? QStringLiteral(" SECURITY DEFINER") : QString(), body,
                  QLatin1String(definer ? kHistoryOwner : kGuardOwner));
     };
-    const auto trigger = [&](const char* name, const QString& when) {
-        return QStringLiteral("CREATE OR REPLACE TRIGGER \"%1\" %2 ON %3 FOR EACH ROW EXECUTE FUNCTION \"TAURA_MAT\".\"%4#%1\"();\n")
-            .arg(QLatin1String(name), when, table, QLatin1String(t.table));
+    const auto trigger = [&](const char* name, const QString& when, const QString& condition) {
+        return QStringLiteral("CREATE OR REPLACE TRIGGER \"%1\" %2 ON %3 FOR EACH ROW%4 EXECUTE FUNCTION \"TAURA_MAT\".\"%5#%1\"();\n")
+            .arg(QLatin1String(name), when, table,
+                 condition.isEmpty() ? QString() : QStringLiteral(" WHEN (%1)").arg(condition), QLatin1String(t.table));
     };
     // The history is written with the owner's rights: the sessions may only read it.
     QString sql = function("HISTORICO",
@@ -192,12 +261,31 @@ QString serverTriggers(const Dialect& d, const Guarded& t, const std::vector<Col
                                .arg(historyInsert(d, t, 'I', columns), historyInsert(d, t, 'A', columns),
                                     historyInsert(d, t, 'E', columns)),
                            true)
-                  + trigger("HISTORICO", QStringLiteral("AFTER INSERT OR UPDATE OR DELETE"))
+                  + trigger("HISTORICO", QStringLiteral("AFTER INSERT OR UPDATE OR DELETE"), {})
                   + function("EXCLUSAO",
                              QStringLiteral("IF %1 THEN PERFORM %2; END IF;\nRETURN OLD;")
-                                 .arg(bindingOrder(d, t), d.routine(kConfereExclusao, orderKey(d, t, "OLD"))),
+                                 .arg(bindingOrder(d, t, "OLD"), d.routine(kConfereExclusao, orderKey(d, t, "OLD"))),
                              false)
-                  + trigger("EXCLUSAO", QStringLiteral("BEFORE DELETE"));
+                  + trigger("EXCLUSAO", QStringLiteral("BEFORE DELETE"), {});
+    // What binds is asked in the function: a trigger's WHEN reads only the row. A row of an
+    // order locks the order's row as it reads it, so that another session's approval of the
+    // order waits for this change (and then reads what the order became), and this change
+    // waits for such an approval (and then sees it).
+    const auto refusesOn = [&](const char* row) {
+        const QString binding =
+            t.order ? bindingOrder(d, t, row)
+                    : QStringLiteral("coalesce((SELECT O.\"APROVADO\" = 'S' OR O.\"ENVIADA\" = 1 FROM %1 O"
+                                     " WHERE O.\"ANO_ORDEM_COMPRA\" = %2 AND O.\"NUMERO_ORDEM_COMPRA\" = %3 FOR SHARE), false)")
+                          .arg(d.table(QStringLiteral("ORDEM_COMPRA")), d.over(t.year, row), d.over(t.number, row));
+        return QStringLiteral("IF %1 THEN PERFORM %2; END IF;\nRETURN NEW;")
+            .arg(binding, d.routine(kConfereAlteracao, orderKey(d, t, row)));
+    };
+    sql += function("CHAVE", keyRefusal(d, t) + QStringLiteral(";\nRETURN NEW;"), false)
+           + trigger("CHAVE", QStringLiteral("BEFORE UPDATE"), anyChanged(d, names(t.keys)))
+           + function("ALTERACAO_A", refusesOn("OLD"), false)
+           + trigger("ALTERACAO_A", QStringLiteral("BEFORE UPDATE"), changesBinding(d, t, columns));
+    if (!t.order)
+        sql += function("ALTERACAO_I", refusesOn("NEW"), false) + trigger("ALTERACAO_I", QStringLiteral("BEFORE INSERT"), {});
     if (t.approved) {
         const QString check = d.routine(kConfereAprovacao, orderKey(d, t, "NEW"));
         sql += function("APROVACAO",
@@ -205,7 +293,7 @@ QString serverTriggers(const Dialect& d, const Guarded& t, const std::vector<Col
                                        "ELSIF %2 THEN PERFORM %3;\nEND IF;\nRETURN NULL;")
                             .arg(approvesOnInsert(t), approvesOnUpdate(d, t), check),
                         false)
-               + trigger("APROVACAO", QStringLiteral("AFTER INSERT OR UPDATE"));
+               + trigger("APROVACAO", QStringLiteral("AFTER INSERT OR UPDATE"), {});
     }
     return sql;
 }
@@ -242,19 +330,33 @@ void installOrderTriggers(Session& admin)
     admin.runEngineScript(script);
 }
 
-void removeOrderTriggers(Session& admin)
+namespace {
+
+void dropTriggers(Session& admin, std::initializer_list<const char*> names)
 {
     const Dialect d(admin.isServer());
     QString script;
     for (const Guarded& t : kGuarded) {
         const QString table = d.table(QLatin1String(t.table));
-        for (const char* name : {"HISTORICO", "HISTORICO_I", "HISTORICO_A", "HISTORICO_E", "EXCLUSAO", "APROVACAO",
-                                 "APROVACAO_I", "APROVACAO_A"})
+        for (const char* name : names)
             script += d.server() ? QStringLiteral("DROP TRIGGER IF EXISTS \"%1\" ON %2;\n").arg(QLatin1String(name), table)
                                  : QStringLiteral("DROP TRIGGER IF EXISTS \"TAURA_MAT.%1#%2\";\n")
                                        .arg(QLatin1String(t.table), QLatin1String(name));
     }
     admin.runEngineScript(script);
+}
+
+}  // namespace
+
+void removeOrderTriggers(Session& admin)
+{
+    dropTriggers(admin, {"HISTORICO", "HISTORICO_I", "HISTORICO_A", "HISTORICO_E", "EXCLUSAO", "APROVACAO", "APROVACAO_I",
+                         "APROVACAO_A", "CHAVE", "ALTERACAO_I", "ALTERACAO_A"});
+}
+
+void removeFrozenOrderChecks(Session& admin)
+{
+    dropTriggers(admin, {"CHAVE", "ALTERACAO_I", "ALTERACAO_A"});
 }
 
 }  // namespace erp::erpdb::schema

@@ -1,7 +1,9 @@
 #pragma once
 // The triggers that guard the orders on both engines, whoever writes them: an approval needs the
-// session user's authority, an approved or sent order and its rows cannot be deleted, and every
-// insert, update and delete of an order, its items, installments and distribution is written to
+// session user's authority over what the order is worth; an approved or sent order and its rows
+// can be neither deleted nor changed (but for the sending's marks, the delivery term, the
+// reopening and the receipt); the rows' keys never move; and every insert, update and delete of
+// an order, its items, installments and distribution is written to
 // TAURA_MAT.HISTORICO_ORDEM_COMPRA. The checks are the routines of routines/order_guard.h; the
 // triggers are the engine's own (native SQLite triggers on the embedded engine, PL/pgSQL on the
 // server), made from the tables' columns as the schema has them, so that a new column is
@@ -25,5 +27,8 @@ inline constexpr const char* kGuardOwner = "TAURA_GUARDA";
 void installOrderTriggers(Session& admin);
 // Drops them (the benchmark's baseline).
 void removeOrderTriggers(Session& admin);
+// Drops only those that keep approved and sent orders and the rows' keys as they are (the
+// benchmark's measure of what they cost).
+void removeFrozenOrderChecks(Session& admin);
 
 }  // namespace erp::erpdb::schema

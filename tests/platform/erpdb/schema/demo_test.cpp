@@ -173,8 +173,10 @@ TEST_F(DemoTest, LoadingWritesNoHistoryAndLeavesTheTriggersOn)
     const QString history = QStringLiteral("SELECT COUNT(*) FROM TAURA_MAT.HISTORICO_ORDEM_COMPRA");
     EXPECT_EQ(s->query(history).rows.at(0).at(0).toInt(), 0);
     s->startTransaction();
+    // A pending order: an approved or sent one takes no change.
     s->execute(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET OBSERVACAO = 'Revista' WHERE NUMERO_ORDEM_COMPRA = "
-                              "(SELECT MIN(NUMERO_ORDEM_COMPRA) FROM TAURA_MAT.ORDEM_COMPRA WHERE CODIGO_EMPRESA = 1)"));
+                              "(SELECT MIN(NUMERO_ORDEM_COMPRA) FROM TAURA_MAT.ORDEM_COMPRA WHERE CODIGO_EMPRESA = 1"
+                              " AND APROVADO IS NULL AND ENVIADA = 0)"));
     EXPECT_EQ(s->query(history).rows.at(0).at(0).toInt(), 1);
     s->rollback();
 }

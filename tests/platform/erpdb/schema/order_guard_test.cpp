@@ -206,9 +206,12 @@ TEST_P(OrderDeletionTest, BindingOrdersCannotBeDeleted)
 {
     const DeletionCase& c = GetParam();
     const OrderKey k = pedido(c.situacao);
-    fx.insert(QStringLiteral("TAURA_MAT.ITEM_COMPRA_CUSTO"), {{QStringLiteral("ID_ITEM_COMPRA_CUSTO"), Variant(std::int64_t(1))},
-                                                              {QStringLiteral("ID_ITEM_COMPRA"), Variant(k.items.at(0))},
-                                                              {QStringLiteral("VALOR"), Variant(1000.0)}});
+    // A starting row: an approved order takes no new rows.
+    fx.admin().withoutTriggers([&] {
+        fx.insert(QStringLiteral("TAURA_MAT.ITEM_COMPRA_CUSTO"), {{QStringLiteral("ID_ITEM_COMPRA_CUSTO"), Variant(std::int64_t(1))},
+                                                                  {QStringLiteral("ID_ITEM_COMPRA"), Variant(k.items.at(0))},
+                                                                  {QStringLiteral("VALOR"), Variant(1000.0)}});
+    });
     const QString linhas = QStringLiteral(
         "SELECT (SELECT COUNT(*) FROM TAURA_MAT.ORDEM_COMPRA%1) || '/' || (SELECT COUNT(*) FROM TAURA_MAT.ITEM_COMPRA%1)"
         " || '/' || (SELECT COUNT(*) FROM TAURA_MAT.PAGAMENTO_ORDEM%1) || '/' || (SELECT COUNT(*) FROM TAURA_MAT.ITEM_COMPRA_CUSTO)"

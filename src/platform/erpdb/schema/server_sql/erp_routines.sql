@@ -419,11 +419,60 @@ AS $$
     SELECT translate(to_char(round(p_valor, 2), 'FM999,999,999,999,999,990.00'), ',.', '.,')
 $$;
 
--- 1 when the session's user may approve the order as stored: the workflow's service user an
+-- What the order is worth, as the order editor's totals give it (TOTAL_GERAL, order_totals.h):
+-- its items' goods value, IPI and ST, its freight, minus the discount plus the addition, to the
+-- cent. The commercial discount is a percentage (TIPO_DESCONTO 'P') or an amount; the payment
+-- condition's (DESCONTO2, a percentage) applies to what remains after it. Null for no such order.
+CREATE OR REPLACE FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.VALOR_ORDEM"(p_ano numeric, p_numero numeric)
+RETURNS numeric
+LANGUAGE plpgsql
+STABLE
+AS $$
+DECLARE
+    v_ordem record;
+    v_subtotal numeric;
+    v_ipi numeric;
+    v_st numeric;
+    v_base numeric;
+    v_primeiro numeric := 0;
+    v_desconto numeric := 0;
+    v_acrescimo numeric;
+BEGIN
+    SELECT coalesce(O."FRETE", 0) AS frete, coalesce(O."DESCONTO", 0) AS desconto,
+           coalesce(O."TIPO_DESCONTO", '') = 'P' AS desconto_percentual, coalesce(O."DESCONTO2", 0) AS desconto2,
+           coalesce(O."ACRESCIMOS", 0) AS acrescimos, coalesce(O."TIPO_ACRESCIMO", '') = 'P' AS acrescimo_percentual
+      INTO v_ordem
+      FROM "TAURA_MAT"."ORDEM_COMPRA" O
+     WHERE O."ANO_ORDEM_COMPRA" = p_ano AND O."NUMERO_ORDEM_COMPRA" = p_numero;
+    IF NOT FOUND THEN
+        RETURN NULL;
+    END IF;
+    SELECT coalesce(sum(coalesce(I."VALOR_TOTAL", 0)), 0), coalesce(sum(coalesce(I."VALOR_IPI", 0)), 0),
+           coalesce(sum(coalesce(I."VALOR_ICMS_ST", 0)), 0)
+      INTO v_subtotal, v_ipi, v_st
+      FROM "TAURA_MAT"."ITEM_COMPRA" I
+     WHERE I."ANO_ORDEM_COMPRA" = p_ano AND I."NUMERO_ORDEM_COMPRA" = p_numero;
+    v_base := v_subtotal + v_ipi + v_st;
+    IF v_base <> 0 THEN
+        IF NOT (v_ordem.desconto2 > 0 AND v_ordem.desconto <= 0) THEN
+            v_primeiro := CASE WHEN v_ordem.desconto_percentual THEN v_base * v_ordem.desconto / 100
+                               ELSE v_ordem.desconto END;
+        END IF;
+        v_desconto := round(v_primeiro + CASE WHEN v_ordem.desconto2 > 0
+                                              THEN (v_base - v_primeiro) * v_ordem.desconto2 / 100 ELSE 0 END, 2);
+    END IF;
+    v_acrescimo := CASE WHEN v_ordem.acrescimo_percentual THEN round(v_ordem.acrescimos * v_base / 100, 2)
+                        ELSE v_ordem.acrescimos END;
+    RETURN round(v_subtotal + v_ordem.frete - v_desconto + v_acrescimo + v_ipi + v_st, 2);
+END;
+$$;
+
+-- 1 when the session's user may approve the order as it is after the change, at what it is
+-- worth (VALOR_ORDEM, whatever its header's VALOR_TOTAL says): the workflow's service user an
 -- order the workflow holds; anyone else within the special limit of the first item's material
 -- group (the first item entered), or the company's limit when the group has none, or as an
 -- active approver of the purchase order workflow. Otherwise ORA-20101 naming the order, the
--- user and the limit.
+-- user and the limit. An order worth nothing (null) or less is approved by nobody.
 CREATE OR REPLACE FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.CONFERE_APROVACAO"(p_ano numeric, p_numero numeric)
 RETURNS numeric
 LANGUAGE plpgsql
@@ -438,12 +487,21 @@ DECLARE
     v_autoridade boolean;
     v_limite numeric;
     v_alcada text;
+    v_valor numeric;
 BEGIN
-    SELECT O."CODIGO_EMPRESA", O."VALOR_TOTAL", O."WORKFLOW" INTO v_ordem
+    SELECT O."CODIGO_EMPRESA", O."WORKFLOW" INTO v_ordem
       FROM "TAURA_MAT"."ORDEM_COMPRA" O
      WHERE O."ANO_ORDEM_COMPRA" = p_ano AND O."NUMERO_ORDEM_COMPRA" = p_numero;
     IF NOT FOUND THEN
         RETURN 1;
+    END IF;
+    v_valor := "TAURA_MAT"."PKG_ORDEM_COMPRA.VALOR_ORDEM"(p_ano, p_numero);
+    IF v_valor IS NULL OR v_valor < 0 THEN
+        RAISE EXCEPTION USING
+            MESSAGE = 'ORA-20101: Ordem de Compra ' || trunc(p_ano)::text || '/' || trunc(p_numero)::text
+                      || ' de ' || "TAURA_MAT"."PKG_ORDEM_COMPRA.DINHEIRO"(coalesce(v_valor, 0))
+                      || ': uma ordem sem valor ou de valor negativo não pode ser aprovada.',
+            ERRCODE = 'P0001';
     END IF;
     IF v_ordem."WORKFLOW" = 1
        AND EXISTS (SELECT 1 FROM "TAURA_GER"."WORKFLOW" W
@@ -467,13 +525,13 @@ BEGIN
                                  WHERE AE."SEQUENCIAL_ALCADA_ESPECIAL" = UA."SEQUENCIAL_ALCADA_ESPECIAL"
                                    AND AE."SEQUENCIAL_ALCADA_ESPECIAL" = v_especial
                                    AND UA."CODIGO_USUARIO" = v_usuario
-                                   AND AE."VALOR_LIMITE" >= v_ordem."VALOR_TOTAL");
+                                   AND AE."VALOR_LIMITE" >= v_valor);
     ELSE
         v_autoridade := EXISTS (SELECT 1 FROM "TAURA_MAT"."ALCADA" A, "TAURA_MAT"."USUARIO_ALCADA" UA
                                  WHERE A."CODIGO_EMPRESA" = v_ordem."CODIGO_EMPRESA"
                                    AND A."SEQUENCIAL_ALCADA" = UA."SEQUENCIAL_ALCADA"
                                    AND UA."CODIGO_USUARIO" = v_usuario
-                                   AND A."VALOR_LIMITE" >= v_ordem."VALOR_TOTAL");
+                                   AND A."VALOR_LIMITE" >= v_valor);
     END IF;
     IF v_autoridade
        OR EXISTS (SELECT 1 FROM "TAURA_GER"."WORKFLOW" W, "TAURA_GER"."WORKFLOW_ITEM" I
@@ -497,17 +555,17 @@ BEGIN
     END IF;
     RAISE EXCEPTION USING
         MESSAGE = 'ORA-20101: Ordem de Compra ' || trunc(p_ano)::text || '/' || trunc(p_numero)::text
-                  || ' de ' || "TAURA_MAT"."PKG_ORDEM_COMPRA.DINHEIRO"(coalesce(v_ordem."VALOR_TOTAL", 0))
+                  || ' de ' || "TAURA_MAT"."PKG_ORDEM_COMPRA.DINHEIRO"(v_valor)
                   || ': o usuário ' || v_usuario || ' não tem alçada para aprová-la (limite na ' || v_alcada || ': '
                   || coalesce("TAURA_MAT"."PKG_ORDEM_COMPRA.DINHEIRO"(v_limite), 'nenhum') || ').',
         ERRCODE = 'P0001';
 END;
 $$;
 
--- 1 unless the order is approved or sent: then it binds the company to its supplier, and
--- ORA-20102 names it and its situation.
-CREATE OR REPLACE FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.CONFERE_EXCLUSAO"(p_ano numeric, p_numero numeric)
-RETURNS numeric
+-- The situation of an approved or sent order, which binds the company to its supplier; null
+-- for any other order.
+CREATE OR REPLACE FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.SITUACAO_VINCULANTE"(p_ano numeric, p_numero numeric)
+RETURNS text
 LANGUAGE plpgsql
 STABLE
 AS $$
@@ -522,13 +580,63 @@ BEGIN
         ON V."ANO_ORDEM_COMPRA" = O."ANO_ORDEM_COMPRA" AND V."NUMERO_ORDEM_COMPRA" = O."NUMERO_ORDEM_COMPRA"
      WHERE O."ANO_ORDEM_COMPRA" = p_ano AND O."NUMERO_ORDEM_COMPRA" = p_numero
        AND (O."APROVADO" = 'S' OR O."ENVIADA" = 1);
-    IF NOT FOUND THEN
+    RETURN v_situacao;
+END;
+$$;
+
+-- 1 unless the order is approved or sent: then it binds the company to its supplier, and
+-- ORA-20102 names it and its situation.
+CREATE OR REPLACE FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.CONFERE_EXCLUSAO"(p_ano numeric, p_numero numeric)
+RETURNS numeric
+LANGUAGE plpgsql
+STABLE
+AS $$
+DECLARE
+    v_situacao text := "TAURA_MAT"."PKG_ORDEM_COMPRA.SITUACAO_VINCULANTE"(p_ano, p_numero);
+BEGIN
+    IF v_situacao IS NULL THEN
         RETURN 1;
     END IF;
     RAISE EXCEPTION USING
         MESSAGE = 'ORA-20102: A Ordem de Compra ' || trunc(p_ano)::text || '/' || trunc(p_numero)::text
                   || ' está na situação "' || v_situacao || '": aprovada ou enviada ao fornecedor, ela não pode ser '
                   || 'excluída, nem seus itens, parcelas e rateios.',
+        ERRCODE = 'P0001';
+END;
+$$;
+
+-- 1 unless the order is approved or sent: then what was approved or sent stays as it is until
+-- the order is reopened, and ORA-20103 names it and its situation. The triggers call it only
+-- for a change that is not the sending's, the delivery term's, the reopening's or the receipt's.
+CREATE OR REPLACE FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.CONFERE_ALTERACAO"(p_ano numeric, p_numero numeric)
+RETURNS numeric
+LANGUAGE plpgsql
+STABLE
+AS $$
+DECLARE
+    v_situacao text := "TAURA_MAT"."PKG_ORDEM_COMPRA.SITUACAO_VINCULANTE"(p_ano, p_numero);
+BEGIN
+    IF v_situacao IS NULL THEN
+        RETURN 1;
+    END IF;
+    RAISE EXCEPTION USING
+        MESSAGE = 'ORA-20103: A Ordem de Compra ' || trunc(p_ano)::text || '/' || trunc(p_numero)::text
+                  || ' está na situação "' || v_situacao || '": aprovada ou enviada ao fornecedor, ela não pode ser '
+                  || 'alterada, nem seus itens, parcelas e rateios. Reabra-a primeiro.',
+        ERRCODE = 'P0001';
+END;
+$$;
+
+-- Always ORA-20104: the triggers call it when a row's key, or the order it belongs to, moved.
+CREATE OR REPLACE FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.RECUSA_CHAVE"(p_tabela text, p_chave text)
+RETURNS numeric
+LANGUAGE plpgsql
+VOLATILE
+AS $$
+BEGIN
+    RAISE EXCEPTION USING
+        MESSAGE = 'ORA-20104: TAURA_MAT.' || p_tabela || ' ' || p_chave || ': a chave de uma linha de ordem de compra, '
+                  || 'e a ordem a que ela pertence, não podem ser alteradas.',
         ERRCODE = 'P0001';
 END;
 $$;
@@ -552,3 +660,7 @@ GRANT EXECUTE ON FUNCTION "TAURA_MAT"."F_CONDICAO_PAGAMENTO"(numeric, numeric) T
 GRANT EXECUTE ON FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.DINHEIRO"(numeric) TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.CONFERE_APROVACAO"(numeric, numeric) TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.CONFERE_EXCLUSAO"(numeric, numeric) TO PUBLIC;
+GRANT EXECUTE ON FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.VALOR_ORDEM"(numeric, numeric) TO PUBLIC;
+GRANT EXECUTE ON FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.SITUACAO_VINCULANTE"(numeric, numeric) TO PUBLIC;
+GRANT EXECUTE ON FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.CONFERE_ALTERACAO"(numeric, numeric) TO PUBLIC;
+GRANT EXECUTE ON FUNCTION "TAURA_MAT"."PKG_ORDEM_COMPRA.RECUSA_CHAVE"(text, text) TO PUBLIC;
