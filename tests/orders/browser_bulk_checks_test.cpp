@@ -45,9 +45,13 @@ protected:
             std::reverse(criadas.begin(), criadas.end());
         return criadas;
     }
+    // With the triggers off, as the fixture writes its orders: the database keeps an approved
+    // order as it is.
     void altera(std::int64_t numero, const QString& set)
     {
-        admin(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET %1 WHERE NUMERO_ORDEM_COMPRA = %2").arg(set).arg(numero));
+        fx.admin().withoutTriggers([&] {
+            admin(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET %1 WHERE NUMERO_ORDEM_COMPRA = %2").arg(set).arg(numero));
+        });
     }
 };
 

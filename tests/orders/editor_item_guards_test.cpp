@@ -381,7 +381,9 @@ TEST_P(ReadOnlyStockItemTest, LeavingItWritesNothing)
                                 .items = {{.quantidade = 1, .valorUnitario = 100, .tipoAplicacao = QStringLiteral("E")}}});
     const auto outra = fx.order({.items = {{.quantidade = 1}}});
     const std::int64_t idItem = fixa.items.at(0);
-    distribuicao(idItem, 100);  // left from when it was a direct-application item
+    // Left from when it was a direct-application item; written as the fixture writes its orders,
+    // since the database keeps an approved order's rows as they are.
+    fx.admin().withoutTriggers([&] { distribuicao(idItem, 100); });
     QStringList escritos;
     altera(fixa.numero, [&](Editor& e) {
         ASSERT_FALSE(e.permiteAlteracao);
