@@ -18,7 +18,9 @@ endif()
 # BOTH_ENGINES: the suite touches the ERP database and runs a second time on the server engine
 # (its tests named "server:..."), against the cluster ./test starts.
 # Every test carries its program's name as a ctest label, so `./test -L kill_tests` selects a
-# whole program whatever its test cases are called.
+# whole program whatever its test cases are called. Each property gets one value: the discovery
+# splits a list into separate arguments, so "A=1;B=2" would set A alone (and "x;y" one label).
+# The offscreen platform comes from the tests' main.
 function(erp_add_test name)
   cmake_parse_arguments(T "BOTH_ENGINES" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -30,6 +32,6 @@ function(erp_add_test name)
     gtest_discover_tests(${name}
       TEST_PREFIX "server:"
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ERP_TEST_ENGINE=server" LABELS "server;${name}")
+      PROPERTIES ENVIRONMENT "ERP_TEST_ENGINE=server" LABELS ${name})
   endif()
 endfunction()
