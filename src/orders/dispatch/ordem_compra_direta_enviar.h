@@ -6,7 +6,9 @@
 // chosen for printing in one document in the preview window.
 //
 // An order is marked as sent only once its document reached the supplier's channel: its e-mail
-// was queued with the PDF attached, or the preview showed (or printed) it.
+// was queued with the PDF attached (the e-mail, the PDF and the mark in one transaction), or the
+// preview showed (or printed) it. An order whose e-mail still waits in the queue is marked and
+// not mailed again, so a sending may be repeated after any failure.
 //
 // Both passes show their progress order by order, and the buyer may cancel between two orders:
 // an order is sent whole or left as it was, and the orders not reached keep their ticks.
