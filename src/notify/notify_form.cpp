@@ -79,6 +79,7 @@ bool TF_NotifyXE::notificar(const TNotificacoesList& pListaNotificacoes)
     bool algumGravado = false;
     bool algumaFalha = false;
     notificacoesGravadas.clear();
+    falhas.clear();
     for (const auto& item : pListaNotificacoes) {
         const TNotificacoes& notificacao = *item.object;
         // Outside the guard: without its sequence no notification can be written at all.
@@ -95,7 +96,9 @@ bool TF_NotifyXE::notificar(const TNotificacoesList& pListaNotificacoes)
         const std::optional<QString> falha = gravaNotificacao(notificacao, idNotificacao, anexos);
         if (falha) {
             algumaFalha = true;
-            erp::messageDlg(*falha, erp::MsgKind::Error, erp::MsgButtons::Ok);
+            falhas << *falha;
+            if (mostraFalhas)
+                erp::messageDlg(*falha, erp::MsgKind::Error, erp::MsgButtons::Ok);
             continue;
         }
         algumGravado = true;

@@ -10,6 +10,7 @@
 #include "platform/data/query.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -41,6 +42,12 @@ public:
 
     erp::Query qryInsereNotificacao;
     erp::Query qryInsereAnexo;
+    // Whether notificar shows each failure in an error box as it comes (the default), or only
+    // keeps it in falhas, for a caller that shows them once its own transaction is over (no box
+    // while it holds its locks).
+    bool mostraFalhas = true;
+    // The failures of the last notificar, in order, as their boxes read.
+    QStringList falhas;
     // The ids of the queue rows the last notificar wrote, in list order.
     std::vector<std::int64_t> notificacoesGravadas;
 

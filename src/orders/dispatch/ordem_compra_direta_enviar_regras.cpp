@@ -236,6 +236,7 @@ QString TF_OrdemCompraDiretaEnviar::NotificarFornecedor(TEntidade& entidade, con
     const qint64 limite = d.fieldByName(QStringLiteral("TAMANHO_MAXIMO_ANEXO")).asInteger();
 
     TF_NotifyXE escritor;
+    escritor.mostraFalhas = false;  // shown once the order's transaction is over
     TNotificacoes notificacao;
     notificacao.chave = d.fieldByName(QStringLiteral("ID_ORDEM_COMPRA")).value();
     notificacao.tabela = QStringLiteral("TAURA_MAT.ORDEM_COMPRA");
@@ -300,6 +301,8 @@ QString TF_OrdemCompraDiretaEnviar::NotificarFornecedor(TEntidade& entidade, con
             for (const std::int64_t id : escritor.notificacoesGravadas)
                 notificacoesProprias_[chave] = double(id);
     }
+    for (const QString& falha : escritor.falhas)
+        erp::messageDlg(falha, erp::MsgKind::Error, erp::MsgButtons::Ok);
     if (motivo == kErroNotificacao)
         erp::messageDlg(QStringLiteral("ATENÇÃO: Erro ao gerar a notificação de email. Por favor tente novamente."),
                         erp::MsgKind::Error, erp::MsgButtons::Ok);

@@ -34,12 +34,16 @@ protected:
     }
     void recusa(const QString& trecho)
     {
-        observador_ = connection().monitor().addObserver([trecho](const MonitoredStatement& s) {
+        observador_ = connection().monitor().addObserver([this, trecho](const MonitoredStatement& s) {
+            if (s.sql == QLatin1String("ROLLBACK"))
+                caixasAntesDoRollback_.push_back(boxes.shown().size());
             if (s.sql.contains(trecho, Qt::CaseInsensitive))
                 throw DatabaseError(QStringLiteral("ORA-01653"), QString::fromLatin1(kFalha));
         });
     }
     int observador_ = 0;
+    // How many boxes had been shown when the sending rolled back.
+    std::vector<std::size_t> caixasAntesDoRollback_;
 };
 
 // Regression: the e-mail, its PDF and the mark were three commits; a failure at the PDF left
@@ -57,6 +61,8 @@ TEST_P(FalhaNoEnvio, LeavesTheOrderUntouched)
     connection().monitor().removeObserver(observador_);
     observador_ = 0;
     EXPECT_EQ(boxes.shown().size(), 1 + GetParam().caixas.size()) << boxes.texts().join(u'\n').toStdString();
+    // No box while the order's row is locked: only the question came before the rollback.
+    EXPECT_EQ(caixasAntesDoRollback_, std::vector<std::size_t>{1});
     EXPECT_TRUE(notificacoes(QStringLiteral("ID_NOTIFICACAO")).isEmpty());
     EXPECT_TRUE(anexos(QStringLiteral("ID_NOTIFICACAO_ANEXO")).isEmpty());
     EXPECT_EQ(enviada(o), QStringLiteral("0"));
