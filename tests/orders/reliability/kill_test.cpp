@@ -26,7 +26,6 @@ namespace {
 
 using erpdb::testing::Situation;
 
-const QString kEstacao = QStringLiteral("ESTACAO_K");
 
 int envInt(const char* nome, int padrao)
 {
@@ -40,7 +39,13 @@ struct Operacao {
 
 class KillTest : public workstation::WorkstationFixture, public ::testing::WithParamInterface<Operacao> {
 protected:
-    void SetUp() override { preparaEstacoes({kEstacao}); }
+    // A user per operation: on the server the users are the cluster's, and the operations' tests
+    // run at once.
+    void SetUp() override
+    {
+        estacao_ = QStringLiteral("ESTACAO_K_") + QString::fromLatin1(GetParam().nome).toUpper();
+        preparaEstacoes({estacao_});
+    }
 
     // The order number and the keys the worker's operation acts on.
     std::pair<std::int64_t, QStringList> prepara(const QString& operacao, int kills)
@@ -82,7 +87,7 @@ protected:
     void confere(int kill)
     {
         // The database opens for a new logon.
-        ASSERT_NO_THROW(fx.logon(kEstacao)) << "kill " << kill;
+        ASSERT_NO_THROW(fx.logon(estacao_)) << "kill " << kill;
         const QStringList integridade = erpdb::schema::checkIntegrity(fx.admin());
         EXPECT_TRUE(integridade.isEmpty()) << "kill " << kill << ": " << integridade.join(u'\n').toStdString();
         const QStringList quebradas = invariantesQuebradas(fx.admin(), enviadasDesde_);
@@ -97,10 +102,11 @@ protected:
         erpdb::server::PgConnection c = erpdb::server::connect(fx.path());
         erpdb::server::PgResult r = erpdb::server::exec(
             c.get(), "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND usename = $1",
-            {kEstacao.toUtf8()});
+            {estacao_.toUtf8()});
         return PQntuples(r.get());
     }
 
+    QString estacao_;
     std::int64_t enviadasDesde_ = std::numeric_limits<std::int64_t>::max();
     int verificacoes_ = 0;
 };
@@ -120,7 +126,7 @@ TEST_P(KillTest, AfterEveryKillNothingIsLostOrHalfWritten)
         const bool daConexao = erpdb::server::isServerUrl(fx.path()) && kill % 2 == 0;
         QStringList args{operacao, QString::number(numero)};
         args << chaves;
-        auto p = workstation::inicia(fx, settings, QStringLiteral(KILL_WORKER), kEstacao, args);
+        auto p = workstation::inicia(fx, settings, QStringLiteral(KILL_WORKER), estacao_, args);
         QString saida;
         while (!saida.contains(QLatin1String("pronto\n"))) {
             ASSERT_TRUE(p->waitForReadyRead(120000))
