@@ -33,12 +33,10 @@ function(erp_add_test name)
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
   endif()
   if(T_SERVER_ONLY)
-    # One value per property: of a list, the test gets the first entry alone. The offscreen
-    # platform is the tests' own choice (tests/support/test_main.cpp).
     gtest_discover_tests(${name}
       TEST_PREFIX "server:"
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "ERP_TEST_ENGINE=server" LABELS server)
+      PROPERTIES ENVIRONMENT "ERP_TEST_ENGINE=server" LABELS ${name})
   endif()
   if(T_BOTH_ENGINES)
     gtest_discover_tests(${name}

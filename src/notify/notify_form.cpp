@@ -7,10 +7,12 @@
 #include "notify/substitui_variavel.h"
 #include "notify/tamanho_arquivo.h"
 #include "platform/core/errors.h"
+#include "platform/data/transaction.h"
 #include "platform/widgets/dialog_service.h"
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -41,21 +43,19 @@ void bindNumero(erp::Param& param, const erp::Variant& valor)
     }
 }
 
-// Runs one insert. A failure is shown in an error box after prefixo and gives false; a silent
-// abort goes on to the caller.
-bool executaInsert(const QString& prefixo, const std::function<void()>& insert)
+// Runs one insert. A failure gives its text after prefixo; a silent abort goes on to the caller.
+std::optional<QString> executaInsert(const QString& prefixo, const std::function<void()>& insert)
 {
     try {
         insert();
-        return true;
+        return std::nullopt;
     } catch (const erp::Abort&) {
         throw;
     } catch (const erp::Error& e) {
-        erp::messageDlg(prefixo + e.message(), erp::MsgKind::Error, erp::MsgButtons::Ok);
+        return prefixo + e.message();
     } catch (const std::exception& e) {
-        erp::messageDlg(prefixo + QString::fromUtf8(e.what()), erp::MsgKind::Error, erp::MsgButtons::Ok);
+        return prefixo + QString::fromUtf8(e.what());
     }
-    return false;
 }
 
 }  // namespace
@@ -79,6 +79,7 @@ bool TF_NotifyXE::notificar(const TNotificacoesList& pListaNotificacoes)
     bool algumGravado = false;
     bool algumaFalha = false;
     notificacoesGravadas.clear();
+    falhas.clear();
     for (const auto& item : pListaNotificacoes) {
         const TNotificacoes& notificacao = *item.object;
         // Outside the guard: without its sequence no notification can be written at all.
@@ -92,22 +93,64 @@ bool TF_NotifyXE::notificar(const TNotificacoesList& pListaNotificacoes)
                 tags->objects(i).valor = notify::listaNomesAnexos(anexos);
         }
 
-        if (!insereNotificacao(notificacao, idNotificacao)) {
+        const std::optional<QString> falha = gravaNotificacao(notificacao, idNotificacao, anexos);
+        if (falha) {
             algumaFalha = true;
-            continue;  // no row, so none of its attachments
+            falhas << *falha;
+            if (mostraFalhas)
+                erp::messageDlg(*falha, erp::MsgKind::Error, erp::MsgButtons::Ok);
+            continue;
         }
         algumGravado = true;
         notificacoesGravadas.push_back(idNotificacao);
-        for (const TAnexo* anexo : anexos)
-            if (!insereAnexo(idNotificacao, *anexo))
-                algumaFalha = true;
     }
     // A later success must not hide an earlier failure: the caller asks the user to try again
     // only when this is false.
     return algumGravado && !algumaFalha;
 }
 
-bool TF_NotifyXE::insereNotificacao(const TNotificacoes& notificacao, std::int64_t idNotificacao)
+std::optional<QString> TF_NotifyXE::gravaNotificacao(const TNotificacoes& notificacao, std::int64_t idNotificacao,
+                                                     const std::vector<const TAnexo*>& anexos)
+{
+    // The row and its files commit together: the delivery service never finds the e-mail
+    // without them. Inside the caller's transaction the caller commits, and what a failure
+    // wrote of this notification is taken back here.
+    erp::Connection& conexao = *qryInsereNotificacao.connection();
+    std::optional<erp::Transaction> propria;
+    if (!conexao.inTransaction())
+        propria.emplace(conexao);
+    std::optional<QString> falha = insereNotificacao(notificacao, idNotificacao);
+    if (falha)
+        return falha;  // no row, so none of its attachments; the transaction rolls back
+    for (const TAnexo* anexo : anexos) {
+        falha = insereAnexo(idNotificacao, *anexo);
+        if (falha)
+            break;
+    }
+    if (!falha) {
+        if (propria)
+            propria->commit();
+        return std::nullopt;
+    }
+    if (propria)
+        propria->rollback();
+    else
+        retiraNotificacao(idNotificacao);
+    return falha;
+}
+
+void TF_NotifyXE::retiraNotificacao(std::int64_t idNotificacao)
+{
+    erp::Query q(qryInsereNotificacao.connection());
+    for (const QStringList& sql : {notify::sqlRetiraAnexos(), notify::sqlRetiraNotificacao()}) {
+        q.close();
+        q.setSql(sql);
+        q.paramByName(QStringLiteral("ID_NOTIFICACAO")).setAsInteger(idNotificacao);
+        q.execute();
+    }
+}
+
+std::optional<QString> TF_NotifyXE::insereNotificacao(const TNotificacoes& notificacao, std::int64_t idNotificacao)
 {
     return executaInsert(kErroNotificacao, [&] {
         const TTagList* tags = notificacao.Entidade().ListaTags.get();
@@ -137,10 +180,10 @@ bool TF_NotifyXE::insereNotificacao(const TNotificacoes& notificacao, std::int64
     });
 }
 
-bool TF_NotifyXE::insereAnexo(std::int64_t idNotificacao, const TAnexo& anexo)
+std::optional<QString> TF_NotifyXE::insereAnexo(std::int64_t idNotificacao, const TAnexo& anexo)
 {
     erp::Query& q = qryInsereAnexo;
-    const bool gravado = executaInsert(kErroAnexo, [&] {
+    std::optional<QString> falha = executaInsert(kErroAnexo, [&] {
         q.paramByName(QStringLiteral("ID_NOTIFICACAO")).setAsInteger(idNotificacao);
         q.paramByName(QStringLiteral("ANEXO")).setAsBlob(notify::lerArquivo(anexo.caminhoArquivo.toString()));
         bindTexto(q.paramByName(QStringLiteral("NOME_ARQUIVO")), anexo.nomeArquivo.toString());
@@ -149,7 +192,7 @@ bool TF_NotifyXE::insereAnexo(std::int64_t idNotificacao, const TAnexo& anexo)
     // The file's bytes are not needed once written; a large file should not stay in memory.
     erp::Param& pAnexo = q.paramByName(QStringLiteral("ANEXO"));
     pAnexo.clear();
-    return gravado;
+    return falha;
 }
 
 QString TF_NotifyXE::SubstituiVariavelMensagem(const TTagList* ListaTags,

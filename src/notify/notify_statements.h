@@ -5,8 +5,8 @@
 
 namespace notify {
 
-// One queue row, committed by the block itself: the row must be in the queue before any of its
-// attachments is written. Parameters: id_notificacao, id_processo_notificacao, tipo,
+// One queue row. It commits with its attachments, never before them: the delivery service must
+// not find it without its files. Parameters: id_notificacao, id_processo_notificacao, tipo,
 // remetente, destinatario, assunto, mensagem, tabela, chave, codigo_empresa.
 inline QStringList sqlInsereNotificacao()
 {
@@ -30,7 +30,6 @@ inline QStringList sqlInsereNotificacao()
         QStringLiteral(":tabela,"),
         QStringLiteral(":chave,"),
         QStringLiteral(":codigo_empresa);"),
-        QStringLiteral("COMMIT;"),
         QStringLiteral("END;"),
     };
 }
@@ -45,6 +44,17 @@ inline QStringList sqlInsereAnexo()
         QStringLiteral("VALUES"),
         QStringLiteral("(TAURA.SQ_NOTIFICACAO_ANEXO.NEXTVAL, :ID_NOTIFICACAO, :ANEXO, :NOME_ARQUIVO)"),
     };
+}
+
+// What was written of one notification (ID_NOTIFICACAO), taken back: its attachments, then its
+// row.
+inline QStringList sqlRetiraAnexos()
+{
+    return {QStringLiteral("DELETE FROM TAURA.NOTIFICACAO_ANEXO WHERE ID_NOTIFICACAO = :ID_NOTIFICACAO")};
+}
+inline QStringList sqlRetiraNotificacao()
+{
+    return {QStringLiteral("DELETE FROM TAURA.NOTIFICACAO WHERE ID_NOTIFICACAO = :ID_NOTIFICACAO")};
 }
 
 }  // namespace notify

@@ -120,10 +120,21 @@ protected:
         return c < 0 ? Variant() : r.rows.at(row).at(c);
     }
 
+    // A stored file, then one never written: the second fails once the first is written.
+    void anexaUmQueExisteEUmQueFalta(TNotificacoes& n)
+    {
+        existe = anexo(QStringLiteral("EXISTE.PDF"), writeFile(QStringLiteral("existe.pdf"), "ok"));
+        falta = anexo(QStringLiteral("FALTA.PDF"), files.filePath(QStringLiteral("falta.pdf")));
+        n.ListaAnexos.add(QStringLiteral("EXISTE.PDF"), &existe);
+        n.ListaAnexos.add(QStringLiteral("FALTA.PDF"), &falta);
+    }
+
     using Fx = erp::erpdb::testing::ErpFixture;
     Fx fx;
     QTemporaryDir files;
     std::unique_ptr<TF_NotifyXE> writer;
+    TAnexo existe;
+    TAnexo falta;
 
 private:
     std::unique_ptr<TGlobal_Library> session_;
@@ -189,13 +200,16 @@ TEST_F(NotifyFormFixture, SendsTheStatementsInOrder)
     erp::StatementRecorder recorder(connection().monitor());
     ASSERT_TRUE(writer->notificar(lista));
 
+    // The row and its file in one transaction: the block does not commit the row on its own.
     const QStringList texts = recorder.texts();
-    ASSERT_EQ(texts.size(), 3);
+    ASSERT_EQ(texts.size(), 5);
     EXPECT_EQ(texts[0], QStringLiteral("SELECT TAURA.SQ_NOTIFICACAO.NEXTVAL SEQUENCIAL FROM DUAL"));
-    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("BEGIN\ninsert into taura.notificacao\n")));
-    EXPECT_TRUE(texts[1].contains(QStringLiteral("\ntrunc(sysdate),\ntrim(user),\n")));
-    EXPECT_TRUE(texts[1].endsWith(QStringLiteral("\nCOMMIT;\nEND;")));
-    EXPECT_TRUE(texts[2].contains(QStringLiteral("TAURA.SQ_NOTIFICACAO_ANEXO.NEXTVAL")));
+    EXPECT_EQ(texts[1], QStringLiteral("START TRANSACTION"));
+    EXPECT_TRUE(texts[2].startsWith(QStringLiteral("BEGIN\ninsert into taura.notificacao\n")));
+    EXPECT_TRUE(texts[2].contains(QStringLiteral("\ntrunc(sysdate),\ntrim(user),\n")));
+    EXPECT_TRUE(texts[2].endsWith(QStringLiteral(":codigo_empresa);\nEND;")));
+    EXPECT_TRUE(texts[3].contains(QStringLiteral("TAURA.SQ_NOTIFICACAO_ANEXO.NEXTVAL")));
+    EXPECT_EQ(texts[4], QStringLiteral("COMMIT"));
 }
 
 TEST_F(NotifyFormFixture, ListsBothAttachmentsJoined)
@@ -260,7 +274,9 @@ TEST_F(NotifyFormFixture, WithoutListTagTheNamesGoNowhere)
     EXPECT_EQ(committed(kAnexos).rows.size(), 1u);
 }
 
-TEST_F(NotifyFormFixture, MissingFileKeepsTheCommittedNotification)
+// Regression: the row was committed before its files, so a file that could not be stored left
+// the e-mail queued without it.
+TEST_F(NotifyFormFixture, AMissingFileLeavesNothingQueued)
 {
     TEntidade e = entidade(9);
     const QString caminho = files.filePath(QStringLiteral("ORDEM_COMPRA.PDF"));  // never written
@@ -278,20 +294,19 @@ TEST_F(NotifyFormFixture, MissingFileKeepsTheCommittedNotification)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].kind, erp::MsgKind::Error);
     EXPECT_TRUE(boxes.shown()[0].text.contains(caminho));
-    EXPECT_EQ(committed(kNotificacoes).rows.size(), 1u);
+    EXPECT_TRUE(committed(kNotificacoes).rows.empty());
     EXPECT_TRUE(committed(kAnexos).rows.empty());
+    EXPECT_TRUE(writer->notificacoesGravadas.empty());
 }
 
-// The last insert succeeding used to hide an earlier attachment's failure from the caller.
-TEST_F(NotifyFormFixture, EarlierAttachmentFailureIsNotHiddenByALaterSuccess)
+// The last insert succeeding used to hide an earlier attachment's failure from the caller; now
+// the failure takes its notification back whole, the files stored before it too.
+TEST_F(NotifyFormFixture, AnAttachmentFailureTakesBackTheWholeNotification)
 {
     TEntidade e = entidade(9);
-    TAnexo falta = anexo(QStringLiteral("FALTA.PDF"), files.filePath(QStringLiteral("falta.pdf")));
-    TAnexo existe = anexo(QStringLiteral("EXISTE.PDF"), writeFile(QStringLiteral("existe.pdf"), "ok"));
     TNotificacoes n;
     preenche(n, e);
-    n.ListaAnexos.add(QStringLiteral("FALTA.PDF"), &falta);
-    n.ListaAnexos.add(QStringLiteral("EXISTE.PDF"), &existe);
+    anexaUmQueExisteEUmQueFalta(n);
     TNotificacoesList lista;
     lista.add(QString(), &n);
 
@@ -299,9 +314,41 @@ TEST_F(NotifyFormFixture, EarlierAttachmentFailureIsNotHiddenByALaterSuccess)
     boxes.expect(MsgResult::Ok, QStringLiteral("Erro ao gerar Anexo Notificação. Erro: "));
     EXPECT_FALSE(writer->notificar(lista));
 
+    EXPECT_TRUE(committed(kNotificacoes).rows.empty());
+    EXPECT_TRUE(committed(kAnexos).rows.empty());
+}
+
+// Inside the caller's transaction nothing is committed, and a failed notification leaves
+// nothing of itself there for the caller to commit.
+TEST_F(NotifyFormFixture, InsideTheCallersTransactionAFailureLeavesNothingOfItsNotification)
+{
+    TEntidade e1 = entidade(9);
+    TEntidade e2 = entidade(10);
+    TNotificacoes falha;
+    preenche(falha, e1);
+    anexaUmQueExisteEUmQueFalta(falha);
+    TNotificacoes valida;
+    preenche(valida, e2);
+    valida.ListaAnexos.add(QStringLiteral("EXISTE.PDF"), &existe);
+    TNotificacoesList lista;
+    lista.add(QString(), &falha);
+    lista.add(QString(), &valida);
+
+    erp::test::ScriptedDialogs boxes;
+    boxes.expect(MsgResult::Ok, QStringLiteral("Erro ao gerar Anexo Notificação. Erro: "));
+    connection().startTransaction();
+    EXPECT_FALSE(writer->notificar(lista));
+    EXPECT_TRUE(connection().inTransaction());
+    EXPECT_TRUE(committed(kNotificacoes).rows.empty());  // nothing committed yet
+    connection().commit();
+
+    const auto rows = committed(kNotificacoes);
+    ASSERT_EQ(rows.rows.size(), 1u);
+    ASSERT_EQ(writer->notificacoesGravadas.size(), 1u);
+    EXPECT_EQ(cell(rows, 0, "ID_NOTIFICACAO").toInt(), writer->notificacoesGravadas.front());
     const auto anexos = committed(kAnexos);
-    ASSERT_EQ(anexos.rows.size(), 1u);  // the next attachment was still written
-    EXPECT_EQ(cell(anexos, 0, "NOME_ARQUIVO").toString(), QStringLiteral("EXISTE.PDF"));
+    ASSERT_EQ(anexos.rows.size(), 1u);
+    EXPECT_EQ(cell(anexos, 0, "ID_NOTIFICACAO").toInt(), writer->notificacoesGravadas.front());
 }
 
 TEST_F(NotifyFormFixture, RejectedNotificationSkipsItsFilesAndGoesOn)

@@ -28,7 +28,7 @@ int runCheck(const QStringList& argsIn)
 }
 
 const CommandRegistration registration{"check", "PATH",
-                                       "checks foreign keys, installments against order totals and sequences",
+                                       "checks foreign keys, installments against order totals, the order e-mails of the queue and sequences",
                                        runCheck};
 
 }  // namespace

@@ -6,7 +6,9 @@
 // chosen for printing in one document in the preview window.
 //
 // An order is marked as sent only once its document reached the supplier's channel: its e-mail
-// was queued with the PDF attached, or the preview showed (or printed) it.
+// was queued with the PDF attached (the e-mail, the PDF and the mark in one transaction), or the
+// preview showed (or printed) it. An order whose e-mail still waits in the queue is marked and
+// not mailed again, so a sending may be repeated after any failure.
 //
 // Both passes show their progress order by order, and the buyer may cancel between two orders:
 // an order is sent whole or left as it was, and the orders not reached keep their ticks.
@@ -68,9 +70,11 @@ public:
     void DBTVFornecedorENVIAR_ORDEMPropertiesValidate(erp::GridValidation& validation);
     void b_SelecionarTodosClick();
     void b_EnviarClick();
-    // Queues the e-mail of the current row of Q_Fornecedor with the file at caminho. Gives why
-    // the order stays unsent (the file was not attached, or nothing was queued), or an empty
-    // text when it was queued with the file.
+    // Queues the e-mail of the current row of Q_Fornecedor with the file at caminho and marks the
+    // order as sent, in one transaction: both or neither. When an e-mail of the order is still
+    // waiting in the queue, none is queued again and the order is marked. Gives why no e-mail
+    // was queued (the order is untouched unless the queue held one already), or an empty text
+    // when it was queued with the file.
     QString NotificarFornecedor(TEntidade& entidade, const QString& caminho);
     // The entity's "CP" addresses joined by ";".
     QString EmailsEntidade(const erp::Variant& idEntidade);
@@ -81,10 +85,12 @@ protected:
 
 private:
     void montaJanela();
-    // Locks the current order of Q_Fornecedor in a transaction that the queueing of its e-mail
-    // commits, and tells whether another workstation queued one (its notification key, as the
-    // queue holds it) since the orders were read, or since this dialog's own e-mail of it.
-    bool enviadaPorOutraEstacao(const QString& chave);
+    // Who queued the e-mail of the current order of Q_Fornecedor (its notification key, as the
+    // queue holds it) that still waits for delivery: nobody; this dialog, or someone before the
+    // orders were read; another workstation since the orders were read or since this dialog's
+    // own e-mail of it. Locks the order's row for the transaction open on its connection.
+    enum class NaFila { Nenhum, JaNaFila, OutraEstacao };
+    NaFila emailNaFila(const QString& chave);
     // The newest queued notification when the orders were read.
     double ultimaNotificacao_ = 0;
     // The last notification this dialog queued for an order, by the order's notification key:
@@ -101,6 +107,9 @@ private:
         // "YEAR/NUMBER: reason" of each order another workstation e-mailed meanwhile: not sent
         // again.
         QStringList outraEstacao;
+        // "YEAR/NUMBER" of each order whose e-mail was waiting in the queue already: marked, not
+        // mailed again.
+        QStringList jaNaFila;
         // The buyer cancelled: the orders not reached are in naoEnviadas, untouched.
         bool cancelado = false;
     };

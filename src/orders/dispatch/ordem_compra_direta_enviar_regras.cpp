@@ -49,6 +49,8 @@ const QString kSemItemAprovado = QStringLiteral("nenhum item aprovado");
 const QString kSemEmail = QStringLiteral("fornecedor sem e-mail cadastrado");
 const QString kEnviadaEmOutraEstacao = QStringLiteral("enviada por e-mail em outra estação depois que esta janela abriu");
 const QString kCancelada = QStringLiteral("envio cancelado pelo usuário");
+const QString kJaNaFila = QStringLiteral("e-mail já na fila de envio");
+const QString kErroNotificacao = QStringLiteral("erro ao gerar a notificação de e-mail");
 
 QString nome(const orders::OrdemDocumento& o)
 {
@@ -120,6 +122,11 @@ void TF_OrdemCompraDiretaEnviar::b_EnviarClick()
         erp::messageDlg(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! As ordens de compra abaixo não foram enviadas de novo:\n")
                             + envio.outraEstacao.join(u'\n'),
                         erp::MsgKind::Error, erp::MsgButtons::Ok);
+    // Orders whose e-mail was waiting in the queue already: marked, not mailed twice.
+    if (!envio.jaNaFila.isEmpty())
+        erp::messageDlg(QStringLiteral("As ordens de compra abaixo já tinham e-mail na fila de envio; nenhum outro foi gerado:\n")
+                            + envio.jaNaFila.join(u'\n'),
+                        erp::MsgKind::Information, erp::MsgButtons::Ok);
     // The buyer learns in one message which orders the supplier did not get, and why; after a
     // cancel, also which ones he did get.
     if (envio.naoEnviadas.isEmpty())
@@ -181,16 +188,20 @@ void TF_OrdemCompraDiretaEnviar::enviaEmails(qint64 emails, Envio& envio)
         entidade.adicionarTag(QStringLiteral("<FONE_EMPRESA>"), empresa("FONE_EMPRESA"));
         entidade.adicionarTag(QStringLiteral("<RAZAO_SOCIAL_FORNECEDOR>"), campo(q, "RAZAO_SOCIAL_FORNECEDOR"));
         entidade.adicionarTag(QStringLiteral("<NOME_VENDEDOR>"), campo(q, "NOME_VENDEDOR"));
-        // Sent only when the supplier's e-mail went into the queue with the document.
+        // Sent only when the supplier's e-mail is in the queue with the document; the browser's
+        // row shows the mark once it is committed.
         const QString motivo = NotificarFornecedor(entidade, caminho);
-        if (motivo.isEmpty()) {
-            AtualizarOrdemCompra(num, ano);
+        const bool marcada = motivo.isEmpty() || motivo == kJaNaFila || motivo == kEnviadaEmOutraEstacao;
+        if (marcada && AtualizaNavegador)
+            AtualizaNavegador(num, ano);
+        if (motivo.isEmpty())
             envio.enviadas << nome({ano, num}) + QStringLiteral(" (e-mail)");
-        } else if (motivo == kEnviadaEmOutraEstacao) {
+        else if (motivo == kEnviadaEmOutraEstacao)
             envio.outraEstacao << naoEnviada({ano, num}, motivo);
-        } else {
+        else if (motivo == kJaNaFila)
+            envio.jaNaFila << nome({ano, num});
+        else
             envio.naoEnviadas << naoEnviada({ano, num}, motivo);
-        }
     }
 }
 
@@ -225,6 +236,7 @@ QString TF_OrdemCompraDiretaEnviar::NotificarFornecedor(TEntidade& entidade, con
     const qint64 limite = d.fieldByName(QStringLiteral("TAMANHO_MAXIMO_ANEXO")).asInteger();
 
     TF_NotifyXE escritor;
+    escritor.mostraFalhas = false;  // shown once the order's transaction is over
     TNotificacoes notificacao;
     notificacao.chave = d.fieldByName(QStringLiteral("ID_ORDEM_COMPRA")).value();
     notificacao.tabela = QStringLiteral("TAURA_MAT.ORDEM_COMPRA");
@@ -240,62 +252,81 @@ QString TF_OrdemCompraDiretaEnviar::NotificarFornecedor(TEntidade& entidade, con
     notificacao.idProcesso = d.fieldByName(QStringLiteral("ID_PROCESSO_NOTIFICACAO")).value();
     notificacao.setEntidade(entidade);
 
+    // An e-mail without its document tells the supplier nothing: it is not queued.
+    if (caminho.isEmpty())
+        return QStringLiteral("nenhum arquivo a anexar");
     TAnexo anexo;
-    QString motivo = QStringLiteral("nenhum arquivo a anexar");
-    if (!caminho.isEmpty()) {
-        anexo.caminhoArquivo = caminho;
-        anexo.nomeArquivo = QFileInfo(caminho).fileName();
-        anexo.tamanhoArquivo = escritor.getTamanhoArquivoFormatado(caminho);
-        if (escritor.TamanhoArquivoBytes(caminho) > limite * 1048576) {
-            erp::messageDlg(QStringLiteral("ATENÇÃO: Cada arquivo anexado deverá ter no máximo %1 Mb.\n"
-                                           "Os Arquivos abaixo não serão anexados.\n"
-                                           "Arquivo: %2 Ordem Compra: %3")
-                                .arg(limite)
-                                .arg(anexo.nomeArquivo.toString(), campo(f, "NUMERO_ORDEM_COMPRA")),
-                            erp::MsgKind::Warning, erp::MsgButtons::Ok);
-            motivo = QStringLiteral("o arquivo %1 passa de %2 Mb; o e-mail seguiu sem ele")
-                         .arg(anexo.nomeArquivo.toString())
-                         .arg(limite);
-        } else {
-            notificacao.ListaAnexos.add(anexo.nomeArquivo.toString(), &anexo);
-            motivo.clear();
-        }
+    anexo.caminhoArquivo = caminho;
+    anexo.nomeArquivo = QFileInfo(caminho).fileName();
+    anexo.tamanhoArquivo = escritor.getTamanhoArquivoFormatado(caminho);
+    if (escritor.TamanhoArquivoBytes(caminho) > limite * 1048576) {
+        erp::messageDlg(QStringLiteral("ATENÇÃO: Cada arquivo anexado deverá ter no máximo %1 Mb.\n"
+                                       "Os Arquivos abaixo não serão anexados.\n"
+                                       "Arquivo: %2 Ordem Compra: %3")
+                            .arg(limite)
+                            .arg(anexo.nomeArquivo.toString(), campo(f, "NUMERO_ORDEM_COMPRA")),
+                        erp::MsgKind::Warning, erp::MsgButtons::Ok);
+        return QStringLiteral("o arquivo %1 passa de %2 Mb; o e-mail não foi gerado").arg(anexo.nomeArquivo.toString()).arg(limite);
     }
-    // Held until the queue row is committed (no message box meanwhile): of two workstations
-    // sending the order, one mails it.
-    erp::Transaction reserva(*f.connection());
-    if (enviadaPorOutraEstacao(notificacao.chave.toString()))
-        return kEnviadaEmOutraEstacao;
-    TNotificacoesList lista;
-    lista.add(notificacao.chave.toString(), &notificacao);
-    const bool enfileirada = escritor.notificar(lista);
-    // Queued under the lock, after the check: every e-mail of the order the queue holds up to
-    // this one is this dialog's own or was seen before it.
-    for (const std::int64_t id : escritor.notificacoesGravadas)
-        notificacoesProprias_[notificacao.chave.toString()] = double(id);
-    // The queue row's block committed; what followed it (the attachments) is stored as well.
-    reserva.commit();
-    if (!enfileirada) {
+    notificacao.ListaAnexos.add(anexo.nomeArquivo.toString(), &anexo);
+
+    const QString chave = notificacao.chave.toString();
+    const double numeroOrdem = numero(f, "NUMERO_ORDEM_COMPRA");
+    const double anoOrdem = numero(f, "ANO_ORDEM_COMPRA");
+    QString motivo;
+    {
+        // The e-mail, its document and the order's mark commit together, or none does; the
+        // order's row stays locked until then (no message box meanwhile), so of two workstations
+        // sending the order one mails it, and a sending repeated after a failure finds what the
+        // queue already holds.
+        erp::Transaction envio(*f.connection());
+        const NaFila naFila = emailNaFila(chave);
+        bool enfileirada = false;
+        if (naFila == NaFila::Nenhum) {
+            TNotificacoesList lista;
+            lista.add(chave, &notificacao);
+            enfileirada = escritor.notificar(lista);
+            if (!enfileirada)
+                motivo = kErroNotificacao;
+        } else {
+            motivo = naFila == NaFila::OutraEstacao ? kEnviadaEmOutraEstacao : kJaNaFila;
+        }
+        if (motivo.isEmpty() || naFila != NaFila::Nenhum) {
+            orders::marcaOrdemEnviada(numeroOrdem, anoOrdem);
+            envio.commit();
+        }
+        // Known only once committed: every e-mail of the order the queue holds up to this one is
+        // this dialog's own or was seen before it.
+        if (enfileirada)
+            for (const std::int64_t id : escritor.notificacoesGravadas)
+                notificacoesProprias_[chave] = double(id);
+    }
+    for (const QString& falha : escritor.falhas)
+        erp::messageDlg(falha, erp::MsgKind::Error, erp::MsgButtons::Ok);
+    if (motivo == kErroNotificacao)
         erp::messageDlg(QStringLiteral("ATENÇÃO: Erro ao gerar a notificação de email. Por favor tente novamente."),
                         erp::MsgKind::Error, erp::MsgButtons::Ok);
-        return QStringLiteral("erro ao gerar a notificação de e-mail");
-    }
     return motivo;
 }
 
-bool TF_OrdemCompraDiretaEnviar::enviadaPorOutraEstacao(const QString& chave)
+TF_OrdemCompraDiretaEnviar::NaFila TF_OrdemCompraDiretaEnviar::emailNaFila(const QString& chave)
 {
     const erp::Query& f = *Q_Fornecedor;
     erp::Query reserva(f.connection());
     reserva.setSql(orders::envio::sqlReservaOrdem());
     reabre(reserva, {{"ANO_ORDEM_COMPRA", f.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).value()},
                      {"NUMERO_ORDEM_COMPRA", f.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).value()}});
-    erp::Query desde(f.connection());
-    desde.setSql(orders::envio::sqlEmailsDesde());
+    erp::Query fila(f.connection());
+    fila.setSql(orders::envio::sqlEmailNaFila());
+    reabre(fila, {{"CHAVE", erp::Variant(chave)}});
+    const double naFila = fila.field(0).asFloat();
+    if (naFila <= 0)
+        return NaFila::Nenhum;
+    // Newer than what this window saw and than its own e-mail of the order: another
+    // workstation's doing. Anything older was waiting already, whoever queued it.
     const auto propria = notificacoesProprias_.find(chave);
     const double visto = propria == notificacoesProprias_.end() ? ultimaNotificacao_ : std::max(ultimaNotificacao_, propria->second);
-    reabre(desde, {{"DESDE", erp::Variant(visto)}, {"CHAVE", erp::Variant(chave)}});
-    return desde.field(0).asInteger() > 0;
+    return naFila > visto ? NaFila::OutraEstacao : NaFila::JaNaFila;
 }
 
 QString TF_OrdemCompraDiretaEnviar::EmailsEntidade(const erp::Variant& idEntidade)

@@ -127,11 +127,11 @@ QStringList sqlReservaOrdem()
             QStringLiteral("   AND O.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA"), QStringLiteral("   FOR UPDATE")};
 }
 
-QStringList sqlEmailsDesde()
+QStringList sqlEmailNaFila()
 {
-    return {QStringLiteral("SELECT COUNT(*) ENVIOS FROM TAURA.NOTIFICACAO N"),
-            QStringLiteral(" WHERE N.ID_NOTIFICACAO > :DESDE"),
-            QStringLiteral("   AND N.TABELA = 'TAURA_MAT.ORDEM_COMPRA'"), QStringLiteral("   AND N.CHAVE = :CHAVE")};
+    return {QStringLiteral("SELECT NVL(MAX(N.ID_NOTIFICACAO), 0) NA_FILA FROM TAURA.NOTIFICACAO N"),
+            QStringLiteral(" WHERE N.TABELA = 'TAURA_MAT.ORDEM_COMPRA'"), QStringLiteral("   AND N.CHAVE = :CHAVE"),
+            QStringLiteral("   AND N.TIPO = 'E'"), QStringLiteral("   AND NVL(N.ENVIADO, 0) = 0")};
 }
 
 }  // namespace orders::envio

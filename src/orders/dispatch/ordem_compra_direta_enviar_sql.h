@@ -25,11 +25,12 @@ QStringList sqlDadosEmpresa();
 // Parameter id_entidade.
 QStringList sqlEntidade();
 
-// Two workstations sending the same order: the newest queued notification when the dialog reads
-// its orders, and, under a lock on the order's row (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) held
-// until its e-mail is queued, how many e-mails of the order (CHAVE) were queued since (DESDE).
+// Two workstations sending the same order, or one sending it again: the newest queued
+// notification when the dialog reads its orders, and, under a lock on the order's row
+// (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) held until its e-mail is queued and the order marked,
+// the newest e-mail of the order (CHAVE) still waiting in the queue for delivery (0: none).
 QStringList sqlUltimaNotificacao();
 QStringList sqlReservaOrdem();
-QStringList sqlEmailsDesde();
+QStringList sqlEmailNaFila();
 
 }  // namespace orders::envio

@@ -77,14 +77,14 @@ protected:
     }
     // Ticks the two orders, sends them by e-mail, and presses "Enviar" once more in the same
     // dialog, after entre; each press answers Yes to the e-mail question, and the second one's
-    // refusal is expected when given.
+    // boxes are expected in the order given.
     void enviaDuasVezes(const OrderKey& a, const OrderKey& b, const std::function<void()>& entre = {},
-                        const QString& recusa = {})
+                        const QStringList& caixas = {})
     {
         boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
         boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
-        if (!recusa.isEmpty())
-            boxes.expect(MsgResult::Ok, recusa);
+        for (const QString& caixa : caixas)
+            boxes.expect(MsgResult::Ok, caixa);
         clicaMarca(a.numero, true);
         clicaMarca(b.numero, true);
         foca(a.numero);
@@ -168,17 +168,28 @@ TEST_F(EnvioOutraEstacaoTest, AnOrderAnotherWorkstationReopenedAfterTheSendingIs
     EXPECT_EQ(situacao(o), QStringLiteral("Pendente"));
 }
 
+// The box of the second press: its orders' e-mails wait in the queue already.
+QString jaNaFila(const std::vector<erpdb::testing::OrderKey>& ordens)
+{
+    QStringList linhas;
+    for (const auto& o : ordens)
+        linhas << QStringLiteral("%1/%2").arg(o.ano).arg(o.numero);
+    return QStringLiteral("As ordens de compra abaixo já tinham e-mail na fila de envio; nenhum outro foi gerado:\n") + linhas.join(u'\n');
+}
+
 // Regression: the second "Enviar" of one dialog took the e-mails the first had queued for
-// another workstation's and left the orders unsent.
-TEST_F(EnvioOutraEstacaoTest, EnviarTwiceInOneDialogSendsAgainWithoutAWordOfAnotherWorkstation)
+// another workstation's and left the orders unsent. Its orders are marked; their e-mails,
+// still waiting in the queue, are not queued twice.
+TEST_F(EnvioOutraEstacaoTest, EnviarTwiceInOneDialogMailsOnceWithoutAWordOfAnotherWorkstation)
 {
     const OrderKey a = ordemDe(QStringLiteral("E"));
     const OrderKey b = ordemDe(QStringLiteral("W"));
     abre();
-    enviaDuasVezes(a, b);
-    EXPECT_EQ(boxes.shown().size(), 2u) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_EQ(emailsDestaEstacao(a), QStringLiteral("2"));
-    EXPECT_EQ(emailsDestaEstacao(b), QStringLiteral("2"));
+    enviaDuasVezes(a, b, {}, {jaNaFila({a, b})});
+    EXPECT_EQ(boxes.shown().size(), 3u) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(outraEstacaoVista().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(emailsDestaEstacao(a), QStringLiteral("1"));
+    EXPECT_EQ(emailsDestaEstacao(b), QStringLiteral("1"));
     EXPECT_EQ(enviada(a), QStringLiteral("1"));
     EXPECT_EQ(enviada(b), QStringLiteral("1"));
 }
@@ -189,15 +200,16 @@ TEST_F(EnvioOutraEstacaoTest, AnOrderAnotherWorkstationMailedBetweenTwoEnviarIsN
     const OrderKey b = ordemDe(QStringLiteral("E"));
     abre();
     enviaDuasVezes(a, b, [&] { outraEstacaoEnviaPorEmail(b); },
-                   QStringLiteral("%1 As ordens de compra abaixo não foram enviadas de novo:\n%2/%3: enviada por e-mail em outra "
-                                  "estação depois que esta janela abriu")
-                       .arg(kNaoPermitida)
-                       .arg(b.ano)
-                       .arg(b.numero));
+                   {QStringLiteral("%1 As ordens de compra abaixo não foram enviadas de novo:\n%2/%3: enviada por e-mail em "
+                                   "outra estação depois que esta janela abriu")
+                        .arg(kNaoPermitida)
+                        .arg(b.ano)
+                        .arg(b.numero),
+                    jaNaFila({a})});
     ASSERT_EQ(outraEstacaoVista().size(), 1) << boxes.texts().join(u'\n').toStdString();
     EXPECT_TRUE(outraEstacaoVista().front().startsWith(kNaoPermitida));
-    // Each order by the first press, a again by the second; b once more by the other workstation.
-    EXPECT_EQ(emailsDestaEstacao(a), QStringLiteral("2"));
+    // Each order once by the first press; b once more by the other workstation.
+    EXPECT_EQ(emailsDestaEstacao(a), QStringLiteral("1"));
     EXPECT_EQ(emailsDestaEstacao(b), QStringLiteral("1"));
 }
 

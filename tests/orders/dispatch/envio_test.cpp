@@ -140,8 +140,9 @@ TEST_F(EnvioTest, TheEmailedDocumentReadsItsOwnInstallmentHeadings)
     EXPECT_FALSE(p.contains(QStringLiteral("Data Vencimento"))) << p.toStdString();
 }
 
-// Regression: an order was marked as sent even when its e-mail went without the document.
-TEST_F(EnvioTest, ASizeLimitOfZeroQueuesWithoutTheFileAndLeavesTheOrderUnsent)
+// Regression: an order was marked as sent even when its e-mail went without the document; then
+// the e-mail still went, without it, and stayed queued for an unmarked order.
+TEST_F(EnvioTest, ASizeLimitOfZeroQueuesNothingAndLeavesTheOrderUnsent)
 {
     admin(QStringLiteral("UPDATE TAURA_MAT.PARAMETRO_MATERIAIS SET TAMANHO_MAXIMO_ANEXO = NULL"));
     const OrderKey emailada = ordemDe(QStringLiteral("E"));
@@ -149,11 +150,11 @@ TEST_F(EnvioTest, ASizeLimitOfZeroQueuesWithoutTheFileAndLeavesTheOrderUnsent)
     boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
     boxes.expect(MsgResult::Ok, QStringLiteral("ATENÇÃO: Cada arquivo anexado deverá ter no máximo 0 Mb."));
     boxes.expect(MsgResult::Ok, QStringLiteral("ATENÇÃO: As ordens de compra abaixo não foram enviadas:\n%1/%2: o arquivo "
-                                               "ORDEM_COMPRA.PDF passa de 0 Mb; o e-mail seguiu sem ele")
+                                               "ORDEM_COMPRA.PDF passa de 0 Mb; o e-mail não foi gerado")
                                     .arg(emailada.ano)
                                     .arg(emailada.numero));
     envia({emailada});
-    EXPECT_EQ(notificacoes(QStringLiteral("MENSAGEM")), QStringList{QStringLiteral("Anexo: .")});
+    EXPECT_TRUE(notificacoes(QStringLiteral("ID_NOTIFICACAO")).isEmpty());
     EXPECT_TRUE(anexos(QStringLiteral("ID_NOTIFICACAO_ANEXO")).isEmpty());
     EXPECT_EQ(enviada(emailada), QStringLiteral("0"));
 }

@@ -10,6 +10,7 @@
 #include "../workstation/workstation_fixture.h"
 #include "order_invariants.h"
 #include "platform/erpdb/schema/integrity_check.h"
+#include "platform/erpdb/server/pg_handle.h"
 #include "platform/erpdb/session.h"
 
 #include <QElapsedTimer>
@@ -25,7 +26,6 @@ namespace {
 
 using erpdb::testing::Situation;
 
-const QString kEstacao = QStringLiteral("ESTACAO_K");
 
 int envInt(const char* nome, int padrao)
 {
@@ -39,7 +39,13 @@ struct Operacao {
 
 class KillTest : public workstation::WorkstationFixture, public ::testing::WithParamInterface<Operacao> {
 protected:
-    void SetUp() override { preparaEstacoes({kEstacao}); }
+    // A user per operation: on the server the users are the cluster's, and the operations' tests
+    // run at once.
+    void SetUp() override
+    {
+        estacao_ = QStringLiteral("ESTACAO_K_") + QString::fromLatin1(GetParam().nome).toUpper();
+        preparaEstacoes({estacao_});
+    }
 
     // The order number and the keys the worker's operation acts on.
     std::pair<std::int64_t, QStringList> prepara(const QString& operacao, int kills)
@@ -81,7 +87,7 @@ protected:
     void confere(int kill)
     {
         // The database opens for a new logon.
-        ASSERT_NO_THROW(fx.logon(kEstacao)) << "kill " << kill;
+        ASSERT_NO_THROW(fx.logon(estacao_)) << "kill " << kill;
         const QStringList integridade = erpdb::schema::checkIntegrity(fx.admin());
         EXPECT_TRUE(integridade.isEmpty()) << "kill " << kill << ": " << integridade.join(u'\n').toStdString();
         const QStringList quebradas = invariantesQuebradas(fx.admin(), enviadasDesde_);
@@ -89,6 +95,18 @@ protected:
         ++verificacoes_;
     }
 
+    // Ends the server sessions of the workstation, as an administrator of the server does; gives
+    // how many it ended.
+    int encerraConexoes()
+    {
+        erpdb::server::PgConnection c = erpdb::server::connect(fx.path());
+        erpdb::server::PgResult r = erpdb::server::exec(
+            c.get(), "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND usename = $1",
+            {estacao_.toUtf8()});
+        return PQntuples(r.get());
+    }
+
+    QString estacao_;
     std::int64_t enviadasDesde_ = std::numeric_limits<std::int64_t>::max();
     int verificacoes_ = 0;
 };
@@ -103,10 +121,12 @@ TEST_P(KillTest, AfterEveryKillNothingIsLostOrHalfWritten)
 
     double mediaMs = 0;  // one operation's time, learnt from the runs
     int concluidas = 0;
+    int conexoes = 0;  // kills that ended the connection on the server first
     for (int kill = 1; kill <= kills; ++kill) {
+        const bool daConexao = erpdb::server::isServerUrl(fx.path()) && kill % 2 == 0;
         QStringList args{operacao, QString::number(numero)};
         args << chaves;
-        auto p = workstation::inicia(fx, settings, QStringLiteral(KILL_WORKER), kEstacao, args);
+        auto p = workstation::inicia(fx, settings, QStringLiteral(KILL_WORKER), estacao_, args);
         QString saida;
         while (!saida.contains(QLatin1String("pronto\n"))) {
             ASSERT_TRUE(p->waitForReadyRead(120000))
@@ -136,10 +156,27 @@ TEST_P(KillTest, AfterEveryKillNothingIsLostOrHalfWritten)
         ASSERT_EQ(p->state(), QProcess::Running) << "kill " << kill << ": the worker stopped by itself: "
                                                  << saida.toStdString() << p->readAllStandardError().toStdString();
         const qint64 decorrido = relogio.elapsed();
-        p->kill();
-        ASSERT_TRUE(p->waitForFinished(60000));
-        saida += QString::fromUtf8(p->readAllStandardOutput());
-        const int feitas = int(saida.count(QLatin1String("feito ")));
+        int feitas = 0;
+        if (daConexao) {
+            saida += QString::fromUtf8(p->readAllStandardOutput());
+            feitas = int(saida.count(QLatin1String("feito ")));  // what it does afterwards fails
+            ASSERT_GT(encerraConexoes(), 0) << "kill " << kill << ": the worker had no server session";
+            ++conexoes;
+            saida += QStringLiteral("-- connection ended here --\n");
+            // Without its connection the workstation goes on as far as it can, then dies too.
+            QElapsedTimer depois;
+            depois.start();
+            while (depois.elapsed() < qint64(2 * mediaMs) && p->state() == QProcess::Running)
+                p->waitForReadyRead(int(std::max<qint64>(1, qint64(2 * mediaMs) - depois.elapsed())));
+            p->kill();
+            ASSERT_TRUE(p->waitForFinished(60000));
+            saida += QString::fromUtf8(p->readAllStandardOutput());
+        } else {
+            p->kill();
+            ASSERT_TRUE(p->waitForFinished(60000));
+            saida += QString::fromUtf8(p->readAllStandardOutput());
+            feitas = int(saida.count(QLatin1String("feito ")));
+        }
         concluidas += feitas;
         const int naEspera = feitas - antes;
         mediaMs = naEspera > 0 ? 0.7 * mediaMs + 0.3 * double(decorrido) / naEspera : mediaMs * 1.5;
@@ -149,8 +186,10 @@ TEST_P(KillTest, AfterEveryKillNothingIsLostOrHalfWritten)
             break;
         }
     }
-    std::printf("kill campaign %s: %d kills, %d operations completed, %d invariant checks (seed %llu)\n",
-                qPrintable(operacao), kills, concluidas, verificacoes_, static_cast<unsigned long long>(seed));
+    std::printf("kill campaign %s: %d kills (%d of the process, %d of the connection on the server), %d operations "
+                "completed, %d invariant checks (seed %llu)\n",
+                qPrintable(operacao), kills, kills - conexoes, conexoes, concluidas, verificacoes_,
+                static_cast<unsigned long long>(seed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Operacoes, KillTest,

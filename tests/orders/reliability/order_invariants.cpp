@@ -82,6 +82,23 @@ QStringList invariantesQuebradas(erpdb::Session& admin, std::int64_t enviadasDes
                              "                      AND N.CHAVE = O.ANO_ORDEM_COMPRA || O.NUMERO_ORDEM_COMPRA)")
                   .arg(enviadasDesde),
               saida);
+    const QString emailsDeOrdem = QStringLiteral("N.TABELA = 'TAURA_MAT.ORDEM_COMPRA' AND N.TIPO = 'E'");
+    quebradas(admin, QStringLiteral("e-mail de ordem na fila sem o PDF"),
+              QStringLiteral("SELECT N.ID_NOTIFICACAO, N.CHAVE FROM TAURA.NOTIFICACAO N WHERE %1"
+                             "   AND NOT EXISTS (SELECT 1 FROM TAURA.NOTIFICACAO_ANEXO A WHERE A.ID_NOTIFICACAO = N.ID_NOTIFICACAO)")
+                  .arg(emailsDeOrdem),
+              saida);
+    quebradas(admin, QStringLiteral("e-mail de ordem na fila de uma ordem não marcada enviada"),
+              QStringLiteral("SELECT N.ID_NOTIFICACAO, N.CHAVE FROM TAURA.NOTIFICACAO N WHERE %1"
+                             "   AND NOT EXISTS (SELECT 1 FROM TAURA_MAT.ORDEM_COMPRA O"
+                             "                    WHERE N.CHAVE = O.ANO_ORDEM_COMPRA || O.NUMERO_ORDEM_COMPRA"
+                             "                      AND O.ENVIADA = 1)")
+                  .arg(emailsDeOrdem),
+              saida);
+    quebradas(admin, QStringLiteral("ordem com mais de um e-mail na fila"),
+              QStringLiteral("SELECT N.CHAVE, COUNT(*) FROM TAURA.NOTIFICACAO N WHERE %1 GROUP BY N.CHAVE HAVING COUNT(*) > 1")
+                  .arg(emailsDeOrdem),
+              saida);
     quebradas(admin, QStringLiteral("número de ordem usado duas vezes"),
               QStringLiteral("SELECT NUMERO_ORDEM, COUNT(*) FROM TAURA_MAT.ORDEM_COMPRA"
                              " GROUP BY NUMERO_ORDEM HAVING COUNT(*) > 1"),

@@ -6,6 +6,8 @@
 //   - an order is approved exactly when its items with a quantity are;
 //   - an order of the e-mail sending (number from enviadasDesde on) marked sent has its e-mail
 //     queued;
+//   - every queued order e-mail has its PDF, belongs to an order marked sent, and is the only
+//     one of its order (the kill campaign sends each order once);
 //   - no order number is used twice.
 // The installments and everything else "erpdb check" knows are its own business.
 

@@ -167,6 +167,38 @@ void checkInstallments(Session& s, QStringList& faults)
                       .arg(examples.join(QStringLiteral(", "))));
 }
 
+// The order e-mails of the notification queue: each carries the order's document, and an
+// approved order with an e-mail is marked as sent (a sending writes the three together). A
+// reopened order is no longer approved: its e-mail of before stays, rightly unmarked.
+void checkOrderEmails(Session& s, QStringList& faults)
+{
+    const QString kEmailsDeOrdem = QStringLiteral("N.TABELA = 'TAURA_MAT.ORDEM_COMPRA' AND N.TIPO = 'E'");
+    const auto report = [&](const QString& sql, const QString& what) {
+        const ResultSet r = s.query(sql);
+        if (r.rows.empty())
+            return;
+        QStringList examples;
+        for (std::size_t i = 0; i < r.rows.size() && i < kExamples; ++i)
+            examples.append(QStringLiteral("notificação %1 (chave %2)").arg(r.rows[i][0].toString(), r.rows[i][1].toString()));
+        faults.append(QStringLiteral("%1 e-mail(s) de ordem de compra %2: %3")
+                          .arg(r.rows.size())
+                          .arg(what, examples.join(QStringLiteral(", "))));
+    };
+    report(QStringLiteral("SELECT N.ID_NOTIFICACAO, N.CHAVE FROM TAURA.NOTIFICACAO N"
+                          " WHERE %1 AND NOT EXISTS"
+                          " (SELECT 1 FROM TAURA.NOTIFICACAO_ANEXO A WHERE A.ID_NOTIFICACAO = N.ID_NOTIFICACAO)"
+                          " ORDER BY N.ID_NOTIFICACAO")
+               .arg(kEmailsDeOrdem),
+           QStringLiteral("na fila sem o PDF da ordem"));
+    report(QStringLiteral("SELECT N.ID_NOTIFICACAO, N.CHAVE"
+                          "  FROM TAURA.NOTIFICACAO N, TAURA_MAT.ORDEM_COMPRA O"
+                          " WHERE %1 AND N.CHAVE = O.ANO_ORDEM_COMPRA || O.NUMERO_ORDEM_COMPRA"
+                          "   AND O.APROVADO = 'S' AND NVL(O.ENVIADA, 0) <> 1"
+                          " ORDER BY N.ID_NOTIFICACAO")
+               .arg(kEmailsDeOrdem),
+           QStringLiteral("na fila de uma ordem aprovada que não está marcada como enviada"));
+}
+
 void checkSequences(Session& s, QStringList& faults)
 {
     for (const SequenceKey& k : kSequenceKeys) {
@@ -198,6 +230,7 @@ QStringList checkIntegrity(Session& admin)
     checkForeignKeys(admin, faults);
     checkColumnSizes(admin, faults);
     checkInstallments(admin, faults);
+    checkOrderEmails(admin, faults);
     checkSequences(admin, faults);
     return faults;
 }

@@ -5,6 +5,8 @@
 //   - every value fits its column's size (texts their length, numbers their precision);
 //   - the installments of every order that has some, and of every closed order, add up to its
 //     total (to the cent);
+//   - every order e-mail of the notification queue has its document attached, and belongs to
+//     an order marked as sent when that order is approved;
 //   - every sequence stands above the highest key drawn from it.
 
 #include <QStringList>
