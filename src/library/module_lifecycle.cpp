@@ -6,6 +6,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/format_settings.h"
 #include "platform/widgets/layout_store.h"
+#include "platform/widgets/qt_translations.h"
 
 #include <QApplication>
 #include <QList>
@@ -26,10 +27,12 @@ Runtime& runtime()
     return state;
 }
 
-// The dialogs search on the session's main connection, which exists from load time on.
-void createLookupDialogs()
+// The dialogs search on the session's main connection, which exists from load time on. Qt's
+// own dialogs and buttons speak the module's language from the same moment.
+void prepareWidgets()
 {
     lookup::createLookupDialogs(Global_Library ? &Global_Library->DBXConnection : nullptr);
+    installQtTranslations();
 }
 
 }  // namespace
@@ -39,7 +42,7 @@ void libraryLoad()
     if (!Global_Library)
         Global_Library = new TGlobal_Library();
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        createLookupDialogs();
+        prepareWidgets();
     formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 
@@ -57,7 +60,7 @@ void ensureApplication()
     }
     if (!Global_Library)
         libraryLoad();
-    createLookupDialogs();
+    prepareWidgets();
 }
 
 bool ownsApplication()
@@ -78,6 +81,7 @@ void libExit()
     lookup::destroyLookupDialogs();
     destroy(Global_Library);
     setLayoutUser(QString());
+    removeQtTranslations();
     delete std::exchange(state.ownApplication, nullptr);
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/core/errors.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -31,9 +30,8 @@ public:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
         }
-        if (auto* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("&Sim"));
-        if (auto* no = box.button(QMessageBox::No)) no->setText(QStringLiteral("&Não"));
-        if (auto* cancel = box.button(QMessageBox::Cancel)) cancel->setText(QStringLiteral("Cancelar"));
+        // The buttons' texts are Qt's own, in Portuguese once the module has started (see
+        // qt_translations.h).
         switch (box.exec()) {
         case QMessageBox::Ok: return MsgResult::Ok;
         case QMessageBox::Yes: return MsgResult::Yes;
