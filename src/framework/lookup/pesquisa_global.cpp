@@ -2,6 +2,7 @@
 
 #include "lookup_grid_model.h"
 #include "platform/core/errors.h"
+#include "platform/core/number_format.h"
 #include "platform/widgets/context_menu.h"
 #include "platform/widgets/event_guard.h"
 #include "platform/widgets/grid_export.h"
@@ -331,9 +332,8 @@ void PesquisaGlobal::cdsMainAfterOpen()
     if (!query.fetchedAll())
         total_ = countRows();
     // An empty list after a search says so, instead of looking like a list still to come.
-    StatusBar1->setText(total_ == 0   ? QStringLiteral("Nenhum registro encontrado.")
-                        : total_ == 1 ? QStringLiteral("1 registro")
-                                      : QStringLiteral("%1 registros").arg(total_));
+    StatusBar1->setText(total_ == 0 ? QStringLiteral("Nenhum registro encontrado.")
+                                    : countText(total_, QStringLiteral("registro"), QStringLiteral("registros")));
 }
 
 int PesquisaGlobal::countRows()

@@ -139,7 +139,9 @@ std::optional<QString> exportToSheet(Query& query, const std::vector<SheetColumn
         if (!written)
             return std::nullopt;
     }
-    messageDlg(QStringLiteral("%1 linhas exportadas para %2.").arg(count(rows), QDir::toNativeSeparators(path)),
+    messageDlg(QStringLiteral("%1 para %2.")
+                   .arg(countText(rows, QStringLiteral("linha exportada"), QStringLiteral("linhas exportadas")),
+                        QDir::toNativeSeparators(path)),
                MsgKind::Information, MsgButtons::Ok);
     return path;
 }

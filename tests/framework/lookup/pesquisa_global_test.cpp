@@ -629,5 +629,47 @@ TEST_F(PesquisaGlobalTest, AnEmptyListSaysSoAndTheNextOpeningListsEveryRow)
     EXPECT_EQ(modals.shownCount(QStringLiteral("TF_PesquisaGlobalXE")), 2);
 }
 
+// The status line counts the rows as the browser counts its orders: one "registro", the
+// thousands grouped ("1.234 registros"; it used to say "1234 registros").
+struct StatusCase {
+    const char* name;
+    int rows;
+    const char* status;
+};
+
+class PesquisaGlobalStatusTest : public PesquisaGlobalTest, public ::testing::WithParamInterface<StatusCase> {
+protected:
+    static constexpr int kNumbers = 1234;
+};
+
+TEST_P(PesquisaGlobalStatusTest, TheStatusLineCountsInWords)
+{
+    const StatusCase& c = GetParam();
+    connection.executeDirect(QStringLiteral("CREATE TABLE NUMERO (N NUMBER(8) PRIMARY KEY)"));
+    connection.executeDirect(QStringLiteral("WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < %1) "
+                                            "INSERT INTO NUMERO SELECT N FROM S")
+                                 .arg(kNumbers));
+    QString status;
+    open(
+        [&](Dialog& d) {
+            status = d.StatusBar1->text();
+            d.B_Cancela->click();
+        },
+        QStringLiteral("SELECT N \"Número\", N \"Outro\" FROM NUMERO WHERE N <= %1 ORDER BY N").arg(c.rows));
+    EXPECT_EQ(status, QString::fromUtf8(c.status));
+}
+
+const StatusCase kStatusCases[] = {
+    {"None", 0, "Nenhum registro encontrado."},
+    {"One", 1, "1 registro"},
+    {"Two", 2, "2 registros"},
+    {"BelowAThousand", 999, "999 registros"},
+    {"AThousand", 1000, "1.000 registros"},
+    {"MoreThanTheRowsRead", 1234, "1.234 registros"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Counts, PesquisaGlobalStatusTest, ::testing::ValuesIn(kStatusCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace erp::lookup

@@ -1,6 +1,5 @@
-// The export's save dialog opens in the folder of the user's last export. It used to open in
-// the documents folder every time, and the buyer who keeps his spreadsheets elsewhere walked
-// there again for each export.
+// What the buyer sees of an export around the file written: the save dialog, which opens in
+// the folder of his last export, and the closing message, which counts the rows in words.
 #include "widgets_fixture.h"
 
 #include "platform/widgets/export_folder.h"
@@ -15,7 +14,7 @@
 namespace erp::test {
 namespace {
 
-class ExportFolderTest : public WidgetsFixture {
+class GridExportDialogsTest : public WidgetsFixture {
 protected:
     void SetUp() override
     {
@@ -51,7 +50,9 @@ protected:
     std::unique_ptr<Query> q;
 };
 
-TEST_F(ExportFolderTest, TheSaveDialogOpensWhereTheLastExportWent)
+// The save dialog used to open in the documents folder every time, and the buyer who keeps his
+// spreadsheets elsewhere walked there again for each export.
+TEST_F(GridExportDialogsTest, TheSaveDialogOpensWhereTheLastExportWent)
 {
     ScopedLayouts layouts;
     EXPECT_EQ(exportTo(folder("planilhas")), documents()) << "the first export starts in the documents";
@@ -60,7 +61,7 @@ TEST_F(ExportFolderTest, TheSaveDialogOpensWhereTheLastExportWent)
     EXPECT_EQ(exportFolder(), folder("planilhas"));
 }
 
-TEST_F(ExportFolderTest, EachUserKeepsHisOwnFolder)
+TEST_F(GridExportDialogsTest, EachUserKeepsHisOwnFolder)
 {
     ScopedLayouts layouts(QStringLiteral("COMPRADOR"));
     exportTo(folder("comprador"));
@@ -71,13 +72,48 @@ TEST_F(ExportFolderTest, EachUserKeepsHisOwnFolder)
     EXPECT_EQ(exportFolder(), folder("comprador"));
 }
 
-TEST_F(ExportFolderTest, AFolderGoneSinceOpensTheDocuments)
+TEST_F(GridExportDialogsTest, AFolderGoneSinceOpensTheDocuments)
 {
     ScopedLayouts layouts;
     exportTo(folder("removida"));
     ASSERT_TRUE(QDir(folder("removida")).removeRecursively());
     EXPECT_EQ(exportFolder(), documents());
 }
+
+// The message said "1 linhas exportadas" for a single row.
+struct ExportedCase {
+    const char* name;
+    int rows;
+    const char* message;
+};
+
+class ExportedRowsTest : public GridExportDialogsTest, public ::testing::WithParamInterface<ExportedCase> {};
+
+TEST_P(ExportedRowsTest, TheMessageCountsTheRowsInWords)
+{
+    const ExportedCase& c = GetParam();
+    exec("DELETE FROM ORDEM");
+    exec(QStringLiteral("WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < %1) "
+                        "INSERT INTO ORDEM SELECT N FROM S")
+             .arg(c.rows));
+    q->close();
+    q->open();
+    const QString file = QDir(folders.path()).filePath(QStringLiteral("ordens.csv"));
+    boxes.expectSaveFile(file, QStringLiteral("Texto separado por ponto e vírgula (*.csv)")).expect(MsgResult::Ok);
+    ScriptedProgress progress;
+    exportToSheet(*q, {sheetColumnFor(q->field(0), QStringLiteral("Número"))}, QStringLiteral("Ordens"));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(c.message) + QDir::toNativeSeparators(file) + u'.');
+}
+
+const ExportedCase kExportedCases[] = {
+    {"One", 1, "1 linha exportada para "},
+    {"Two", 2, "2 linhas exportadas para "},
+    {"Thousands", 1234, "1.234 linhas exportadas para "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExportedRowsTest, ::testing::ValuesIn(kExportedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace erp::test
