@@ -1,7 +1,10 @@
 #include "dialog_service.h"
 
+#include "message_box_text.h"
+#include "modal_service.h"
 #include "platform/core/errors.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -16,7 +19,12 @@ public:
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(request.title.isEmpty() ? defaultTitle(request.kind) : request.title);
-        box.setText(request.text);
+        const MessageBoxText shown = messageBoxText(request.text);
+        box.setText(shown.text);
+        if (!shown.details.isEmpty()) {
+            box.setDetailedText(shown.details);
+            openDetails(box);
+        }
         switch (request.kind) {
         case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
         case MsgKind::Error: box.setIcon(QMessageBox::Critical); break;
@@ -32,12 +40,22 @@ public:
         }
         // The buttons' texts are Qt's own, in Portuguese once the module has started (see
         // qt_translations.h).
-        switch (box.exec()) {
+        showModal(box);
+        switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Ok: return MsgResult::Ok;
         case QMessageBox::Yes: return MsgResult::Yes;
         case QMessageBox::No: return MsgResult::No;
         default: return MsgResult::Cancel;  // Esc or the title bar's close
         }
+    }
+
+private:
+    // The details of a summarised text open with the box: the list is what the user is told of.
+    static void openDetails(QMessageBox& box)
+    {
+        for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
+            if (box.buttonRole(button) == QMessageBox::ActionRole)
+                button->click();
     }
 };
 
