@@ -8,6 +8,7 @@
 #include "platform/widgets/speed_buttons.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGraphicsView>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -103,8 +105,10 @@ TCF_PreviewXE::TCF_PreviewXE(QWidget* AOwner) : QDialog(AOwner), printer_(QPrint
             erp::report::paintDocument(painter, *printer, document_);
     });
     connect(ppViewer1, &QPrintPreviewWidget::previewChanged, this, [this] { ppViewer1PageChange(); });
-    if (auto* view = ppViewer1->findChild<QGraphicsView*>())
+    if (auto* view = ppViewer1->findChild<QGraphicsView*>()) {
         connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ppViewer1PageChange(); });
+        view->installEventFilter(this);
+    }
 }
 
 TCF_PreviewXE::~TCF_PreviewXE() = default;
@@ -205,7 +209,39 @@ void TCF_PreviewXE::render()
     printer_.setPageLayout(erp::report::pageLayout(document_.setup));
     ppViewer1->updatePreview();
     goToPage(1);
+    // The viewer keeps the point that was in its middle, which after the rendering is the
+    // middle of the first page: the report opens at the top of its first page.
+    if (QScrollBar* v = verticalBar())
+        v->setValue(v->minimum());
     ppViewer1StatusChange();
+}
+
+bool TCF_PreviewXE::eventFilter(QObject* watched, QEvent* event)
+{
+    // Fitting the page width again after a resize (the window maximised once the pages are
+    // there, say) keeps the middle of the view: the top of the first page would slide to its
+    // bottom, or to the next page. The view's top is put back where it was in the document,
+    // once the viewer has fitted the new size.
+    if (event->type() == QEvent::Resize && watched == ppViewer1->findChild<QGraphicsView*>() && !topPending_) {
+        if (QScrollBar* v = verticalBar()) {
+            topPending_ = true;
+            const double length = v->maximum() + v->pageStep() - v->minimum();
+            const double top = length > 0 ? (v->value() - v->minimum()) / length : 0.0;
+            QMetaObject::invokeMethod(this, [this, top] { keepTop(top); }, Qt::QueuedConnection);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TCF_PreviewXE::keepTop(double top)
+{
+    topPending_ = false;
+    QScrollBar* v = verticalBar();
+    if (!v)
+        return;
+    const double length = v->maximum() + v->pageStep() - v->minimum();
+    v->setValue(v->minimum() + int(std::lround(top * length)));
+    ppViewer1PageChange();
 }
 
 void TCF_PreviewXE::NumEdit1Enter()

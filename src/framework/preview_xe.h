@@ -82,6 +82,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void montaBarra();
@@ -89,8 +90,12 @@ private:
     void goToPage(int page);
     // Home and End: the top or the bottom of the current page.
     void scrollWithinPage(bool toBottom);
+    // After a resize: the view's top at the same place in the document, top being its share
+    // of the whole scroll length (0: the top of the first page).
+    void keepTop(double top);
 
     Report report_;
     erp::report::Document document_;
     QPrinter printer_;
+    bool topPending_ = false;  // a resize's keepTop is on its way
 };

@@ -7,6 +7,7 @@
 #include "platform/core/format_settings.h"
 #include "platform/widgets/database_wait_window.h"
 #include "platform/widgets/layout_store.h"
+#include "platform/widgets/qt_translations.h"
 
 #include <QApplication>
 #include <QList>
@@ -27,10 +28,12 @@ Runtime& runtime()
     return state;
 }
 
-// The dialogs search on the session's main connection, which exists from load time on.
-void createLookupDialogs()
+// The dialogs search on the session's main connection, which exists from load time on. Qt's
+// own dialogs and buttons speak the module's language from the same moment.
+void prepareWidgets()
 {
     lookup::createLookupDialogs(Global_Library ? &Global_Library->DBXConnection : nullptr);
+    installQtTranslations();
 }
 
 }  // namespace
@@ -40,7 +43,7 @@ void libraryLoad()
     if (!Global_Library)
         Global_Library = new TGlobal_Library();
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        createLookupDialogs();
+        prepareWidgets();
     formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 
@@ -58,7 +61,7 @@ void ensureApplication()
     }
     if (!Global_Library)
         libraryLoad();
-    createLookupDialogs();
+    prepareWidgets();
     // A database that keeps the user waiting shows it and lets him stop waiting.
     installDatabaseWaitWindow();
 }
@@ -81,6 +84,7 @@ void libExit()
     lookup::destroyLookupDialogs();
     destroy(Global_Library);
     setLayoutUser(QString());
+    removeQtTranslations();
     delete std::exchange(state.ownApplication, nullptr);
 }
 

@@ -10,11 +10,11 @@ class QWidget;
 namespace erp::module {
 
 // Load-time set-up: Global_Library (not connected), the short date format "dd/mm/yyyy", and the
-// lookup dialogs when the host already runs an application object.
+// lookup dialogs and Qt's Portuguese texts when the host already runs an application object.
 void libraryLoad();
 
 // Makes sure a QApplication exists, creating the library's own when the host has none, and that
-// the lookup dialogs exist. Raises Error when the host runs a non-widget application object.
+// the lookup dialogs exist and Qt's Portuguese texts are installed. Raises Error when the host runs a non-widget application object.
 void ensureApplication();
 
 // True while the application object in use is the library's own.
@@ -25,7 +25,8 @@ void adoptWindow(QWidget* window);
 
 // LibExit: destroys the main windows still open (they use the session), then
 // F_PesquisaGlobalXE, F_PesquisaGlobal7 and Global_Library, each variable cleared before its
-// object goes, and finally the library's own application object, if it made one.
+// object goes, takes Qt's Portuguese texts out of the application, and finally destroys the
+// library's own application object, if it made one.
 void libExit();
 
 }  // namespace erp::module

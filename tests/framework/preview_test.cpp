@@ -214,5 +214,72 @@ TEST_F(PreviewTest, ACancelledPrintDialogPrintsNothing)
     EXPECT_EQ(impressoes, 0);
 }
 
+// A report used to open at the middle of its first page, and once the window was maximised over
+// the pages already shown at "Página 2 de 3": the viewer kept the point in the middle of the
+// view, not its top. Each row resizes the window as a window manager would, after the pages are
+// there, from the first page or from the top of the page the user went to.
+struct OpeningCase {
+    const char* name;
+    int page;  // the page gone to before the resizes
+    std::vector<QSize> resizes;
+};
+
+class PreviewOpeningTest : public PreviewTest, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(PreviewOpeningTest, TheViewStaysAtTheTopOfItsPage)
+{
+    const OpeningCase& c = GetParam();
+    TCF_PreviewXE& w = abre();
+    for (int p = 1; p < c.page; ++p)
+        w.SpeedButton5->click();
+    QApplication::processEvents();
+    const int topOfPage = vertical().value();
+    if (c.page == 1) {
+        EXPECT_EQ(topOfPage, vertical().minimum()) << "it opens at the very top";
+    }
+    for (const QSize& size : c.resizes) {
+        w.resize(size);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(w.currentPage(), c.page);
+    EXPECT_EQ(w.NumEdit1->Value(), c.page);
+    EXPECT_EQ(w.L_Status->text(), QStringLiteral("Página %1 de 3").arg(c.page));
+    if (c.page == 1) {
+        EXPECT_EQ(vertical().value(), vertical().minimum());
+    }
+}
+
+const OpeningCase kOpeningCases[] = {
+    {"AsItOpens", 1, {}},
+    {"MaximisedOverThePages", 1, {{1800, 1200}}},
+    {"ShrunkThenMaximised", 1, {{476, 200}, {1800, 1200}}},
+    {"MadeSmaller", 1, {{500, 400}}},
+    {"MaximisedOnTheSecondPage", 2, {{1800, 1200}}},
+    {"ShrunkOnTheSecondPage", 2, {{476, 300}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Preview, PreviewOpeningTest, ::testing::ValuesIn(kOpeningCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The sending dialog shows the order's document modally: the same top of the first page.
+TEST_F(PreviewTest, AModalShowingOpensAtTheTopOfTheFirstPage)
+{
+    test::ScriptedModals modals;
+    int page = 0;
+    bool atTop = false;
+    modals.on(QStringLiteral("TCF_PreviewXE"), [&](QDialog& d) {
+        auto& w = static_cast<TCF_PreviewXE&>(d);
+        w.resize(1800, 1200);
+        QApplication::processEvents();
+        page = w.currentPage();
+        atTop = w.verticalBar()->value() == w.verticalBar()->minimum();
+        w.B_Sair->click();
+    });
+    TCF_PreviewXE w;
+    w.Execute(tresPaginas);
+    EXPECT_EQ(page, 1);
+    EXPECT_TRUE(atTop);
+}
+
 }  // namespace
 }  // namespace erp

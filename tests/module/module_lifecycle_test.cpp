@@ -4,9 +4,14 @@
 #include "library/module_lifecycle.h"
 #include "orders/browser/ordem_compra_direta.h"
 #include "platform/core/format_settings.h"
+#include "platform/widgets/qt_translations.h"
 #include "support/scripted_dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -117,6 +122,53 @@ TEST_F(ModuleLifecycleTest, ExportsAfterLibExitRaiseInsteadOfCrashing)
     module::libExit();
     EXPECT_ANY_THROW(module::SetEmpresa(1));
 }
+
+// Qt's own buttons and dialogs used to speak English beside the module's Portuguese, and the
+// message boxes relabelled three of their buttons by hand. Loading the module gives every
+// standard button Qt's Brazilian Portuguese text; LibExit takes the texts out again.
+struct QtTextCase {
+    const char* name;
+    QDialogButtonBox::StandardButton button;
+    const char* text;
+};
+
+class QtTextsTest : public ModuleLifecycleTest, public ::testing::WithParamInterface<QtTextCase> {
+protected:
+    static QString buttonBoxText(QDialogButtonBox::StandardButton button)
+    {
+        QDialogButtonBox box(button);
+        return box.button(button)->text();
+    }
+    static QString messageBoxText(QDialogButtonBox::StandardButton button)
+    {
+        const auto standard = QMessageBox::StandardButton(int(button));
+        QMessageBox box;
+        box.setStandardButtons(standard);
+        return box.button(standard)->text();
+    }
+};
+
+TEST_P(QtTextsTest, LoadGivesQtsStandardButtonsTheirPortugueseText)
+{
+    const QtTextCase& c = GetParam();
+    const QString before = buttonBoxText(c.button);
+    module::libraryLoad();
+    EXPECT_TRUE(qtTranslationsInstalled()) << qtTranslationsFolder().toStdString();
+    EXPECT_EQ(buttonBoxText(c.button), QString::fromUtf8(c.text));
+    EXPECT_EQ(messageBoxText(c.button), QString::fromUtf8(c.text));
+    module::libExit();
+    EXPECT_FALSE(qtTranslationsInstalled());
+    EXPECT_EQ(buttonBoxText(c.button), before);
+    EXPECT_NE(before, QString::fromUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(ModuleLifecycle, QtTextsTest,
+                         ::testing::Values(QtTextCase{"Cancel", QDialogButtonBox::Cancel, "Cancelar"},
+                                           QtTextCase{"Yes", QDialogButtonBox::Yes, "&Sim"},
+                                           QtTextCase{"No", QDialogButtonBox::No, "&Não"},
+                                           QtTextCase{"Save", QDialogButtonBox::Save, "Salvar"},
+                                           QtTextCase{"Close", QDialogButtonBox::Close, "Fechar"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace erp

@@ -2,6 +2,7 @@
 
 #include "lookup_grid_model.h"
 #include "platform/core/errors.h"
+#include "platform/core/number_format.h"
 #include "platform/widgets/context_menu.h"
 #include "platform/widgets/event_guard.h"
 #include "platform/widgets/grid_export.h"
@@ -37,6 +38,24 @@ bool isRowId(const QString& name)
 bool isEnterKey(const QKeyEvent& key)
 {
     return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+// Up or Down alone (the keypad's too): from the search field into the rows found.
+bool isArrowIntoList(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Down || key.key() == Qt::Key_Up)
+           && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// A key that writes or erases text, without Ctrl or Alt.
+bool isTyping(const QKeyEvent& key)
+{
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key.key() == Qt::Key_Backspace)
+        return true;
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint();
 }
 
 constexpr int kClientWidth = 506;
@@ -163,6 +182,7 @@ void PesquisaGlobal::buildGrid()
     DBGrid1->setShowGrid(true);
     DBGrid1->setWordWrap(false);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGrid1->installEventFilter(this);
 
     QHeaderView* titles = DBGrid1->horizontalHeader();
     titles->setSectionsClickable(true);
@@ -312,9 +332,8 @@ void PesquisaGlobal::cdsMainAfterOpen()
     if (!query.fetchedAll())
         total_ = countRows();
     // An empty list after a search says so, instead of looking like a list still to come.
-    StatusBar1->setText(total_ == 0   ? QStringLiteral("Nenhum registro encontrado.")
-                        : total_ == 1 ? QStringLiteral("1 registro")
-                                      : QStringLiteral("%1 registros").arg(total_));
+    StatusBar1->setText(total_ == 0 ? QStringLiteral("Nenhum registro encontrado.")
+                                    : countText(total_, QStringLiteral("registro"), QStringLiteral("registros")));
 }
 
 int PesquisaGlobal::countRows()
@@ -461,12 +480,33 @@ void PesquisaGlobal::keyPressEvent(QKeyEvent* event)
 
 bool PesquisaGlobal::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Word_Search && event->type() == QEvent::KeyPress
-        && isEnterKey(static_cast<QKeyEvent&>(*event))) {
-        Localizar1->trigger();
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto& key = static_cast<QKeyEvent&>(*event);
+    if (watched == Word_Search) {
+        if (isEnterKey(key)) {
+            Localizar1->trigger();
+            return true;
+        }
+        if (isArrowIntoList(key))
+            return enterList();
+    } else if (watched == DBGrid1 && searchPanelInUse_ && model_->rowCount() == 0 && isTyping(key)) {
+        // An empty list has nothing to type into: the typing goes on in the search field.
+        Word_Search->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(Word_Search, event);
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool PesquisaGlobal::enterList()
+{
+    if (model_->rowCount() == 0)
+        return false;  // nothing to move to: the key stays the search field's
+    if (!DBGrid1->currentIndex().isValid())
+        DBGrid1->setCurrentIndex(model_->index(std::max(query.recNo() - 1, 0), 0));
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 }  // namespace erp::lookup

@@ -4,6 +4,9 @@
 // case option) and order them by a title click, and returns one column of the chosen row, or null
 // when the user cancels. A search that leaves exactly one row returns it at once.
 //
+// Keys: Enter in the search field searches, Up and Down there go into the rows found, Enter in
+// the list picks its current row; typing in an empty list goes on in the search field.
+//
 // TF_PesquisaGlobalXE and TF_PesquisaGlobal7 are this one implementation under two class names
 // (see pesquisa_global_xe.h and pesquisa_global_7.h).
 //
@@ -110,6 +113,9 @@ private:
     int countRows();
     // The list shows the query's current row after a move of the query itself.
     void showCurrentRow();
+    // Up or Down in the search field: the focus goes to the list, on its current row; false
+    // when the list is empty.
+    bool enterList();
 
     LookupGridModel* model_ = nullptr;
     bool searchPanelInUse_ = false;

@@ -245,4 +245,9 @@ qint64 strToInt(const QString& text)
     throw ConversionError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
 }
 
+QString countText(qint64 count, const QString& one, const QString& many)
+{
+    return formatFloat(QStringLiteral("#,##0"), static_cast<double>(count)) + u' ' + (count == 1 ? one : many);
+}
+
 }  // namespace erp

@@ -13,6 +13,10 @@ namespace erp {
 // An empty pattern gives floatToStr(value).
 QString formatFloat(const QString& pattern, double value);
 
+// A count and its noun, the thousands grouped as the settings group them: "1 linha exportada",
+// "600.169 ordens". one is the noun after 1, many after any other count.
+QString countText(qint64 count, const QString& one, const QString& many);
+
 // General format: up to 15 significant digits, no thousands separators, the decimal separator
 // of the settings ("1234,5", "0,1", "1E20" for very large values).
 QString floatToStr(double value);

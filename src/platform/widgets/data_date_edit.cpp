@@ -76,8 +76,8 @@ void DataDateEdit::commitToField()
             nome = field()->displayLabel();
         if (nome.isEmpty())
             throw;
-        throw ConversionError(
-            QStringLiteral("'%1' não é uma data válida para %2. Por favor verifique.").arg(typedText(), nome));
+        throw ConversionError(QStringLiteral("ATENÇÃO! '%1' não é uma data válida para %2. Por favor verifique.")
+                                  .arg(typedText(), nome));
     }
     if (!isModified() || isReadOnly() || !binding_.dataSource())
         return;

@@ -93,8 +93,8 @@ void DataEdit::commitToField()
         QString nome = controlCaption(*this);
         if (nome.isEmpty())
             nome = field()->displayLabel();
-        throw ConversionError(
-            QStringLiteral("'%1' não é um valor numérico válido para %2. Por favor verifique.").arg(typedText, nome));
+        throw ConversionError(QStringLiteral("ATENÇÃO! '%1' não é um valor numérico válido para %2. Por favor verifique.")
+                                  .arg(typedText, nome));
     }
     setModified(false);
     showField();

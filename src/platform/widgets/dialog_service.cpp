@@ -1,6 +1,8 @@
 #include "dialog_service.h"
 
 #include "connection_lost_box.h"
+#include "message_box_text.h"
+#include "modal_service.h"
 #include "platform/core/errors.h"
 
 #include <QAbstractButton>
@@ -18,7 +20,12 @@ public:
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(request.title.isEmpty() ? defaultTitle(request.kind) : request.title);
-        box.setText(request.text);
+        const MessageBoxText shown = messageBoxText(request.text);
+        box.setText(shown.text);
+        if (!shown.details.isEmpty()) {
+            box.setDetailedText(shown.details);
+            openDetails(box);
+        }
         switch (request.kind) {
         case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
         case MsgKind::Error: box.setIcon(QMessageBox::Critical); break;
@@ -32,15 +39,24 @@ public:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
         }
-        if (auto* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("&Sim"));
-        if (auto* no = box.button(QMessageBox::No)) no->setText(QStringLiteral("&Não"));
-        if (auto* cancel = box.button(QMessageBox::Cancel)) cancel->setText(QStringLiteral("Cancelar"));
-        switch (box.exec()) {
+        // The buttons' texts are Qt's own, in Portuguese once the module has started (see
+        // qt_translations.h).
+        showModal(box);
+        switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Ok: return MsgResult::Ok;
         case QMessageBox::Yes: return MsgResult::Yes;
         case QMessageBox::No: return MsgResult::No;
         default: return MsgResult::Cancel;  // Esc or the title bar's close
         }
+    }
+
+private:
+    // The details of a summarised text open with the box: the list is what the user is told of.
+    static void openDetails(QMessageBox& box)
+    {
+        for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
+            if (box.buttonRole(button) == QMessageBox::ActionRole)
+                button->click();
     }
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // Message boxes. Every box the module shows goes through the dialog service: the product shows a
-// QMessageBox, tests install a scripted service that records each box and answers it.
+// QMessageBox through the modal service (a long text summarised, the whole of it in the box's
+// details: see message_box_text.h), tests install a scripted service that records each box and
+// answers it.
 
 #include <QString>
 #include <exception>

@@ -4,6 +4,7 @@
 #include "data_grid.h"
 #include "dialog_service.h"
 #include "event_guard.h"
+#include "export_folder.h"
 #include "progress_service.h"
 #include "platform/core/number_format.h"
 #include "platform/data/query.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QTableView>
 
 namespace erp {
@@ -115,14 +115,12 @@ std::vector<SheetColumn> sheetColumns(const DataGrid& grid)
 
 std::optional<QString> exportToSheet(Query& query, const std::vector<SheetColumn>& columns, const QString& name)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QDir(folder).exists())
-        folder = QDir::homePath();
     const DialogService::SaveFileAnswer answer = saveFileName(
-        {kExportarParaPlanilha.chopped(1), QDir(folder).filePath(fileNameFrom(name) + QStringLiteral(".xlsx")),
+        {kExportarParaPlanilha.chopped(1), QDir(exportFolder()).filePath(fileNameFrom(name) + QStringLiteral(".xlsx")),
          kXlsxFilter + QStringLiteral(";;") + kCsvFilter});
     if (answer.path.isEmpty())
         return std::nullopt;
+    rememberExportFolder(answer.path);
     const QString path = withExtension(answer.path, answer.filter);
 
     qint64 rows = 0;
@@ -141,7 +139,9 @@ std::optional<QString> exportToSheet(Query& query, const std::vector<SheetColumn
         if (!written)
             return std::nullopt;
     }
-    messageDlg(QStringLiteral("%1 linhas exportadas para %2.").arg(count(rows), QDir::toNativeSeparators(path)),
+    messageDlg(QStringLiteral("%1 para %2.")
+                   .arg(countText(rows, QStringLiteral("linha exportada"), QStringLiteral("linhas exportadas")),
+                        QDir::toNativeSeparators(path)),
                MsgKind::Information, MsgButtons::Ok);
     return path;
 }

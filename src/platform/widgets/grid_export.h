@@ -29,9 +29,9 @@ std::vector<SheetColumn> visibleSheetColumns(const QTableView& view,
 // The grid's visible columns as sheet columns: title, field, decimals of their display format.
 std::vector<SheetColumn> sheetColumns(const DataGrid& grid);
 
-// Asks for the file, proposing name (the window's title, say) in the user's documents, then
-// reads and writes with progress and says where the rows went. Returns the file written, or
-// nothing when the user gave up or cancelled.
+// Asks for the file, proposing name (the window's title, say) in the folder of the user's last
+// export (see export_folder.h), then reads and writes with progress and says where the rows
+// went. Returns the file written, or nothing when the user gave up or cancelled.
 std::optional<QString> exportToSheet(Query& query, const std::vector<SheetColumn>& columns, const QString& name);
 
 // The context-menu entry of a view over query (disabled while the query is closed), for a

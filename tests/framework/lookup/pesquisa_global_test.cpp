@@ -11,6 +11,7 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -377,6 +378,84 @@ TEST_F(PesquisaGlobalTest, EnterInTheListConfirmsTheCurrentRow)
     EXPECT_EQ(name, Variant(secondName));
 }
 
+// The keyboard from the search field on. Down in the search field used to do nothing, so the
+// rows found could not be reached without the mouse, and after a search that found nothing the
+// next typing went to the empty list and was lost. Each step is a key sent where the focus is:
+// "<Down>", "<Up>", "<Return>", "<Backspace>", or a text typed key by key.
+struct LookupKeysCase {
+    const char* name;
+    const char* searched;  // typed and searched first
+    std::vector<const char*> keys;
+    const char* focus;  // object name of the focused control after the keys; empty: closed
+    const char* searchText;  // the search field's text after the keys
+    const char* picked;  // the name returned; empty: none
+};
+
+class PesquisaGlobalKeysTest : public PesquisaGlobalTest, public ::testing::WithParamInterface<LookupKeysCase> {
+protected:
+    static void press(QWidget* target, const QString& step)
+    {
+        static const QHash<QString, Qt::Key> named{{QStringLiteral("<Down>"), Qt::Key_Down},
+                                                   {QStringLiteral("<Up>"), Qt::Key_Up},
+                                                   {QStringLiteral("<Return>"), Qt::Key_Return},
+                                                   {QStringLiteral("<Backspace>"), Qt::Key_Backspace}};
+        if (named.contains(step)) {
+            QTest::keyClick(target, named.value(step));
+            return;
+        }
+        for (const QChar c : step)
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+};
+
+TEST_P(PesquisaGlobalKeysTest, KeysReachTheRowsAndTheSearch)
+{
+    const LookupKeysCase& c = GetParam();
+    QString focus, text;
+    bool shown = false;
+    const Variant picked = open(
+        [&](Dialog& d) {
+            search(QString::fromUtf8(c.searched));
+            for (const char* step : c.keys) {
+                QWidget* target = d.focusWidget();
+                ASSERT_NE(target, nullptr) << step;
+                press(target, QString::fromUtf8(step));
+                if (!d.isVisible())
+                    break;
+            }
+            shown = d.isVisible();
+            if (QWidget* w = d.focusWidget(); shown && w)
+                focus = w->objectName();
+            text = d.Word_Search->text();
+            if (shown)
+                d.B_Cancela->click();
+        },
+        kSql, 2);
+    EXPECT_EQ(focus, QString::fromUtf8(c.focus));
+    EXPECT_EQ(shown, *c.focus != '\0');
+    EXPECT_EQ(text, QString::fromUtf8(c.searchText));
+    EXPECT_EQ(picked, *c.picked ? Variant(QString::fromUtf8(c.picked)) : Variant());
+}
+
+const LookupKeysCase kLookupKeysCases[] = {
+    {"DownGoesToTheFirstRowFound", "abc", {"<Down>"}, "DBGrid1", "abc", ""},
+    {"EnterAfterDownPicksThatRow", "abc", {"<Down>", "<Return>"}, "", "abc", "ABC Materiais"},
+    {"UpGoesToTheRowsToo", "abc", {"<Up>", "<Return>"}, "", "abc", "ABC Materiais"},
+    {"DownMovesOnInTheList", "abc", {"<Down>", "<Down>", "<Return>"}, "", "abc", "Abc Ferragens"},
+    {"TypingAfterNoMatchGoesOnInTheSearch", "zz", {"x"}, "Word_Search", "zzx", ""},
+    {"ErasingAfterNoMatchErasesTheSearch", "zz", {"<Backspace>"}, "Word_Search", "z", ""},
+    {"ASearchRetypedAfterNoMatchFindsItsRow",
+     "zz",
+     {"<Backspace>", "<Backspace>", "acme", "<Return>"},
+     "",
+     "acme",
+     "Acme Tintas"},
+    {"DownWithNothingFoundStaysInTheSearch", "zz", {"q", "<Down>"}, "Word_Search", "zzq", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, PesquisaGlobalKeysTest, ::testing::ValuesIn(kLookupKeysCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PesquisaGlobalTest, ADoubleClickConfirmsTheClickedRow)
 {
     QString thirdName;
@@ -580,6 +659,48 @@ TEST_F(PesquisaGlobalTest, AnEmptyListSaysSoAndTheNextOpeningListsEveryRow)
     });
     EXPECT_EQ(modals.shownCount(QStringLiteral("TF_PesquisaGlobalXE")), 2);
 }
+
+// The status line counts the rows as the browser counts its orders: one "registro", the
+// thousands grouped ("1.234 registros"; it used to say "1234 registros").
+struct StatusCase {
+    const char* name;
+    int rows;
+    const char* status;
+};
+
+class PesquisaGlobalStatusTest : public PesquisaGlobalTest, public ::testing::WithParamInterface<StatusCase> {
+protected:
+    static constexpr int kNumbers = 1234;
+};
+
+TEST_P(PesquisaGlobalStatusTest, TheStatusLineCountsInWords)
+{
+    const StatusCase& c = GetParam();
+    connection.executeDirect(QStringLiteral("CREATE TABLE NUMERO (N NUMBER(8) PRIMARY KEY)"));
+    connection.executeDirect(QStringLiteral("WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < %1) "
+                                            "INSERT INTO NUMERO SELECT N FROM S")
+                                 .arg(kNumbers));
+    QString status;
+    open(
+        [&](Dialog& d) {
+            status = d.StatusBar1->text();
+            d.B_Cancela->click();
+        },
+        QStringLiteral("SELECT N \"Número\", N \"Outro\" FROM NUMERO WHERE N <= %1 ORDER BY N").arg(c.rows));
+    EXPECT_EQ(status, QString::fromUtf8(c.status));
+}
+
+const StatusCase kStatusCases[] = {
+    {"None", 0, "Nenhum registro encontrado."},
+    {"One", 1, "1 registro"},
+    {"Two", 2, "2 registros"},
+    {"BelowAThousand", 999, "999 registros"},
+    {"AThousand", 1000, "1.000 registros"},
+    {"MoreThanTheRowsRead", 1234, "1.234 registros"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Counts, PesquisaGlobalStatusTest, ::testing::ValuesIn(kStatusCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace erp::lookup

@@ -120,5 +120,34 @@ TEST(ParseNumber, RaisingFormsQuoteTheText)
     EXPECT_THROW(strToInt(QStringLiteral("")), ConversionError);
 }
 
+// Counts said in words: one takes the singular, the thousands are grouped ("1 linhas exportadas"
+// and "600169 registros" used to be shown).
+struct CountCase {
+    const char* name;
+    qint64 count;
+    const char* expected;
+};
+
+class CountTextTest : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(CountTextTest, SaysTheCountWithItsNoun)
+{
+    const CountCase& c = GetParam();
+    EXPECT_EQ(countText(c.count, QStringLiteral("linha exportada"), QStringLiteral("linhas exportadas")).toStdString(),
+              c.expected);
+}
+
+const CountCase kCountCases[] = {
+    {"None", 0, "0 linhas exportadas"},
+    {"One", 1, "1 linha exportada"},
+    {"Two", 2, "2 linhas exportadas"},
+    {"Thousands", 1234, "1.234 linhas exportadas"},
+    {"HundredsOfThousands", 600169, "600.169 linhas exportadas"},
+    {"Millions", 1000000, "1.000.000 linhas exportadas"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Counts, CountTextTest, ::testing::ValuesIn(kCountCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace erp

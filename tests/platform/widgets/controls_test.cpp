@@ -57,6 +57,23 @@ protected:
         typeText(control, text);
     }
 
+    // The controls that refuse a typed text: a date field over EMISSAO or a number field over VALOR.
+    QLineEdit* addRefusing(bool date)
+    {
+        if (date)
+            return add<DataDateEdit>(QStringLiteral("edtEmissao"), QStringLiteral("EMISSAO"));
+        return add<DataEdit>(QStringLiteral("edtValor"), QStringLiteral("VALOR"));
+    }
+
+    // Focuses such a control and types text over its own, a date from its first digit.
+    static void typeOver(QLineEdit& control, bool date, const QString& text)
+    {
+        focus(control);
+        if (date)
+            control.home(false);
+        retype(control, text);
+    }
+
     Field& field(const char* name) { return q->fieldByName(QString::fromLatin1(name)); }
 
     std::unique_ptr<Query> q;
@@ -295,19 +312,12 @@ class BadTextTest : public ControlsTest, public ::testing::WithParamInterface<Ba
 TEST_P(BadTextTest, ShowsTheErrorAndKeepsTheFocusAndTheField)
 {
     const BadTextCase& c = GetParam();
-    QLineEdit* control = nullptr;
-    if (c.date)
-        control = add<DataDateEdit>(QStringLiteral("edtEmissao"), QStringLiteral("EMISSAO"));
-    else
-        control = add<DataEdit>(QStringLiteral("edtValor"), QStringLiteral("VALOR"));
+    QLineEdit* control = addRefusing(c.date);
     const Variant before = field(c.date ? "EMISSAO" : "VALOR").value();
     bool exitRan = false;
     asDataAware(control)->onExit = [&] { exitRan = true; };
     showWindow();
-    focus(*control);
-    if (c.date)
-        control->home(false);
-    retype(*control, QString::fromUtf8(c.typed));
+    typeOver(*control, c.date, QString::fromUtf8(c.typed));
     boxes.expect(MsgResult::Ok, QString::fromUtf8(c.message));
     focus(*other);
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -370,6 +380,41 @@ TEST_F(ControlsTest, ARefusedNumberNamesTheFieldByItsCaption)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_FALSE(boxes.shown()[0].text.contains(QStringLiteral("field")));
 }
+
+// A refused number or date speaks as the module's other refusals do: it begins "ATENÇÃO!" and
+// ends asking to check, naming the field by its caption. It used to begin with the typed text.
+struct RefusalToneCase {
+    const char* name;
+    bool date;
+    const char* caption;
+    const char* typed;
+    const char* message;
+};
+
+class RefusalToneTest : public ControlsTest, public ::testing::WithParamInterface<RefusalToneCase> {};
+
+TEST_P(RefusalToneTest, ARefusedValueBeginsWithAtencao)
+{
+    const RefusalToneCase& c = GetParam();
+    QLineEdit* control = addRefusing(c.date);
+    auto* label = new QLabel(QString::fromUtf8(c.caption), &window);  // owned by the window
+    label->setBuddy(control);
+    layout->addWidget(label);
+    showWindow();
+    typeOver(*control, c.date, QString::fromUtf8(c.typed));
+    boxes.expect(MsgResult::Ok);
+    focus(*other);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(c.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, RefusalToneTest,
+    ::testing::Values(RefusalToneCase{"Number", false, "&Fornecedor:", "-",
+                                      "ATENÇÃO! '-' não é um valor numérico válido para Fornecedor. Por favor verifique."},
+                      RefusalToneCase{"Date", true, "&Emissão:", "31022024",
+                                      "ATENÇÃO! '31/02/2024' não é uma data válida para Emissão. Por favor verifique."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Entering a number field by Tab or a click selects it, so that typing replaces the number.
 TEST_F(ControlsTest, EnteringANumberFieldSelectsItsContent)
