@@ -63,7 +63,10 @@ TEST_P(SearchFaultTest, TheListStaysAsItWasAndTheMessageSaysSo)
     if (servidor) {
         ASSERT_EQ(boxes.shown().size(), 1u);
         const QString texto = boxes.shown()[0].text;
-        EXPECT_TRUE(texto.contains(QString::fromLatin1(c.code))) << texto.toStdString();
+        // The database's own text after the buyer's, its code once.
+        const QString codigo = QString::fromLatin1(c.code);
+        EXPECT_TRUE(texto.contains(QStringLiteral("\n(") + codigo + QStringLiteral(": "))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(codigo + QStringLiteral(": ") + codigo)) << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("nada foi gravado"))) << texto.toStdString();
         EXPECT_EQ(listados(), (std::vector<std::int64_t>{outra.numero, ordem.numero}));
         EXPECT_TRUE(marcada(outra.numero));

@@ -622,7 +622,7 @@ TEST_P(ItemSaveFaultTest, TheDatabasesMessageIsTheOnlyOneAndTheTypedItemStays)
 }
 
 const char kNadaGravado[] = "O banco de dados está ocupado com a gravação de outra estação e não liberou a tempo; nada "
-                            "foi gravado. Tente de novo em instantes.";
+                            "foi gravado. Tente de novo em instantes.\n(ORA-00054: resource busy";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ItemSaveFaultTest,
