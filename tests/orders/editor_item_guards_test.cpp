@@ -6,6 +6,7 @@
 
 #include "orders/details/item_distribuicao.h"
 #include "orders/details/ordem_compra_direta_detalhe_item.h"
+#include "orders/details/ordem_compra_direta_detalhe_item_distribuicao.h"
 #include "platform/widgets/data_edit.h"
 #include "platform/widgets/data_label.h"
 #include "platform/widgets/data_radio_group.h"
@@ -528,6 +529,110 @@ TEST_F(ItemGuardsTest, AnItemSwitchedToStockAndNotSavedKeepsItsRows)
     EXPECT_EQ(itemGravado(idItem, "TIPO_APLICACAO"), QStringLiteral("A"));
     EXPECT_EQ(rateios(idItem), (QStringList{QStringLiteral("60"), QStringLiteral("40")}));
 }
+
+// A database error ended the item's first save (the distribution's "Adiciona" stores the item
+// before its rows): leaving the window then read the stored rows of a save that did not happen
+// and reported "Valor da distribuição divergente! ... Valor distribuido: 0,00" before asking to
+// discard. Now the error is the only message of the action, the typed item stays on screen,
+// leaving only asks whether to drop it, and the same button stores it once the database lets it.
+struct FalhaGravacaoCase {
+    const char* name;
+    bool itemNovo;     // a new item; otherwise the stored item of 100,00 (60 + 40), quantity 3 typed
+    bool bloqueio;     // another workstation holds the order's row; otherwise the database refuses
+    const char* erro;  // the message the action ends with
+};
+
+class ItemSaveFaultTest : public ItemGuardsTest, public ::testing::WithParamInterface<FalhaGravacaoCase> {};
+
+TEST_P(ItemSaveFaultTest, TheDatabasesMessageIsTheOnlyOneAndTheTypedItemStays)
+{
+    const FalhaGravacaoCase& c = GetParam();
+    const int material = fx.material({});
+    const auto ordem = c.itemNovo ? fx.order({.categoria = fx.category({.aplicacao = QStringLiteral("D")})})
+                                  : itemDistribuido();
+    if (c.itemNovo)
+        permiteCompraDireta();
+    auto itens = [&] {
+        const QString sql = QStringLiteral("SELECT %1 FROM TAURA_MAT.ITEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = %2");
+        return committed(sql.arg(QStringLiteral("QUANTIDADE")).arg(ordem.numero))
+               + committed(sql.arg(QStringLiteral("VALOR_TOTAL")).arg(ordem.numero));
+    };
+    const QStringList itensAntes = itens();
+    const QString totalAntes = gravado(ordem.numero, QStringLiteral("VALOR_TOTAL"));
+
+    auto script = [&](Item& i) {
+        if (c.itemNovo) {
+            digita(*i.edtMaterial, QString::number(material));
+            digita(*i.edtValorUnitario, QStringLiteral("100"));
+        }
+        digitaQuantidade(i, QStringLiteral("3"));
+        if (c.bloqueio) {
+            fx.admin().startTransaction();
+            fx.admin().execute(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET OBSERVACAO = 'outra estação' "
+                                              "WHERE NUMERO_ORDEM_COMPRA = %1")
+                                   .arg(ordem.numero));
+        } else {
+            recusaAlteracao(QStringLiteral("ORDEM_COMPRA"), QStringLiteral("VALOR_TOTAL"));
+        }
+        boxes.expect(MsgResult::Ok, QString::fromUtf8(c.erro));
+        i.secaoDistribuicao->B_Adiciona->click();
+        ASSERT_EQ(boxes.texts().size(), 1) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(i.isVisible());
+        EXPECT_EQ(i.edtQuantidade->text(), QStringLiteral("3"));
+        EXPECT_EQ(itens(), itensAntes);
+        EXPECT_EQ(gravado(ordem.numero, QStringLiteral("VALOR_TOTAL")), totalAntes);
+
+        boxes.expect(MsgResult::No, QStringLiteral("Deseja descartar as alterações do item"));
+        i.B_Sair->click();
+        EXPECT_EQ(boxes.texts().size(), 2) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(i.isVisible());
+        EXPECT_EQ(i.edtQuantidade->text(), QStringLiteral("3"));
+
+        if (c.bloqueio)
+            fx.admin().rollback();
+        else
+            aceitaAlteracao();
+        // The same button again: the item is stored, and its new row with it.
+        modals.on(QStringLiteral("TF_OrdemCompraDiretaDetalheItemDistribuicao"), [&](QDialog& d) {
+            auto& dialogo = static_cast<TF_OrdemCompraDiretaDetalheItemDistribuicao&>(d);
+            digita(*dialogo.dbValor, c.itemNovo ? QStringLiteral("300") : QStringLiteral("200"));
+            dialogo.B_Grava->click();
+        });
+        i.secaoDistribuicao->B_Adiciona->click();
+        i.B_Grava->click();
+        EXPECT_FALSE(i.isVisible());
+    };
+    if (c.itemNovo) {
+        altera(ordem.numero, [&](Editor& e) {
+            modals.on(kEditorItem, [&](QDialog& w) {
+                QApplication::setActiveWindow(&w);
+                script(static_cast<Item&>(w));
+            });
+            e.B_Adiciona->click();
+        });
+    } else {
+        alteraItem(ordem.numero, 0, script);
+    }
+    EXPECT_EQ(boxes.texts().size(), 2) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(itens(), (QStringList{QStringLiteral("3"), QStringLiteral("300")}));
+    EXPECT_EQ(gravado(ordem.numero, QStringLiteral("VALOR_TOTAL")), QStringLiteral("300"));
+    const QStringList distribuicao = committed(QStringLiteral(
+        "SELECT C.VALOR FROM TAURA_MAT.ITEM_COMPRA_CUSTO C, TAURA_MAT.ITEM_COMPRA I WHERE C.ID_ITEM_COMPRA = "
+        "I.ID_ITEM_COMPRA AND I.NUMERO_ORDEM_COMPRA = %1 ORDER BY C.VALOR").arg(ordem.numero));
+    EXPECT_EQ(distribuicao, c.itemNovo ? QStringList{QStringLiteral("300")}
+                                       : (QStringList{QStringLiteral("40"), QStringLiteral("60"), QStringLiteral("200")}));
+}
+
+const char kNadaGravado[] = "O banco de dados está ocupado com a gravação de outra estação e não liberou a tempo; nada "
+                            "foi gravado. Tente de novo em instantes.\n(ORA-00054: resource busy";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ItemSaveFaultTest,
+    ::testing::Values(FalhaGravacaoCase{"NewItemRefused", true, false, "ORA-20999: recusa de teste"},
+                      FalhaGravacaoCase{"NewItemLocked", true, true, kNadaGravado},
+                      FalhaGravacaoCase{"StoredItemRefused", false, false, "ORA-20999: recusa de teste"},
+                      FalhaGravacaoCase{"StoredItemLocked", false, true, kNadaGravado}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace erp::test

@@ -86,9 +86,6 @@ void TF_OrdemCompraDireta::B_LocalizaClick(QObject*)
         inicial = de;
         final = ate;
     }
-    MainTable->close();
-    // A search starts afresh: the ticks go with the rows.
-    marcadasNaoLidas_.clear();
     // An empty company list binds no company: 0 would list every company's orders.
     erp::Variant empresa;
     if (qryEmpresa->active() && !qryEmpresa->isEmpty())
@@ -98,7 +95,10 @@ void TF_OrdemCompraDireta::B_LocalizaClick(QObject*)
     MainTable->paramByName(QStringLiteral("DATA_FINAL")).setValue(final);
     MainTable->paramByName(QStringLiteral("ORIGEM")).setAsString(OrigemOrdemCompra);
     MainTable->paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsFloat(IdOrdemVenda);
-    MainTable->open();
+    // The list shown stays until the new one is read: a search the database does not answer
+    // (a lock, the statement timeout) leaves it, and its ticks, as they were.
+    // A search starts afresh: the ticks go with the rows.
+    MainTable->reopen([this] { marcadasNaoLidas_.clear(); });
 }
 
 void TF_OrdemCompraDireta::MainTableAfterOpen(erp::Query& DataSet)

@@ -159,6 +159,11 @@ double TItemDistribuicao::idItem() const
     return host_.itemCompra().fieldByName(QStringLiteral("ID_ITEM_COMPRA")).asFloat();
 }
 
+double TItemDistribuicao::valorTotalItem() const
+{
+    return host_.itemCompra().fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat();
+}
+
 void TItemDistribuicao::criaDialogo()
 {
     dialogo_ = std::make_unique<TF_OrdemCompraDiretaDetalheItemDistribuicao>(*this, janela_);

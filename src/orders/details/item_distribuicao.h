@@ -25,6 +25,7 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -85,11 +86,14 @@ public:
     // item add up to its current total; always for a stock item and for an order that may not
     // change. Writes nothing. Shows its own message when it returns false.
     bool ValidaDistribuicao();
+    // The same check without its message: whether the stored rows add up to the item's total.
+    bool distribuicaoConfere();
     // Deletes the item's stored rows, in the transaction the caller holds: a stock item loses
     // them in the same transaction as its save.
     void excluiDistribuicao();
-    // What the editor's close query asks: vNaoValidarDistribuicao or ValidaDistribuicao.
-    bool podeFechar();
+    // What the editor's close query asks: vNaoValidarDistribuicao or ValidaDistribuicao; with
+    // semAviso, distribuicaoConfere instead of ValidaDistribuicao.
+    bool podeFechar(bool semAviso = false);
 
     void AtualizaTotalDistribuicao();
     void AbreDistribuicao();
@@ -122,6 +126,10 @@ private:
     // alone, when the row is stored already).
     void gravaItemSeEditando(const std::function<void()>& junto = {});
     double idItem() const;
+    double valorTotalItem() const;
+    // The stored rows' sum, formatted, when it does not add up to the item's total; nothing when
+    // it does or when there is nothing to check (see ValidaDistribuicao).
+    std::optional<QString> somaDivergenteGuardada();
     // The account rules (and the unified-chart and approval-limit checks) of Q_DistribBeforePost.
     void verificaContaDaLinha(erp::Query& linha);
     void verificaAlcadas(erp::Query& linha);

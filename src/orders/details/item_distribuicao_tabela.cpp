@@ -81,25 +81,36 @@ void TItemDistribuicao::btnGerarDistribuicaoClick(QObject*)
     AbreDistribuicao();
 }
 
-bool TItemDistribuicao::ValidaDistribuicao()
+std::optional<QString> TItemDistribuicao::somaDivergenteGuardada()
 {
     // An order that may not be changed is only looked at: nothing to check, nothing written.
     if (!host_.permiteAlteracao())
-        return true;
+        return std::nullopt;
     // A stock item has no distribution; its rows go with the item's save (excluiDistribuicao).
     if (!host_.aplicacaoDireta())
-        return true;
+        return std::nullopt;
 
     erp::Query soma(&erp::mainConnection());
     soma.setSql(sqlSomaDistribuida());
     soma.paramByName(QStringLiteral("ID_ITEM_COMPRA")).setAsFloat(idItem());
     soma.open();
-    const double valorTotal = host_.itemCompra().fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat();
-    if (!somaDivergente(soma.fieldByName(QStringLiteral("VALOR")).asFloat(), valorTotal))
+    if (!somaDivergente(soma.fieldByName(QStringLiteral("VALOR")).asFloat(), valorTotalItem()))
+        return std::nullopt;
+    return soma.fieldByName(QStringLiteral("VALOR_FORMATADO")).asString();
+}
+
+bool TItemDistribuicao::ValidaDistribuicao()
+{
+    const std::optional<QString> distribuido = somaDivergenteGuardada();
+    if (!distribuido)
         return true;
-    erp::messageDlg(mensagemDivergencia(valorTotal, soma.fieldByName(QStringLiteral("VALOR_FORMATADO")).asString()),
-                    erp::MsgKind::Error, erp::MsgButtons::Ok);
+    erp::messageDlg(mensagemDivergencia(valorTotalItem(), *distribuido), erp::MsgKind::Error, erp::MsgButtons::Ok);
     return false;
+}
+
+bool TItemDistribuicao::distribuicaoConfere()
+{
+    return !somaDivergenteGuardada();
 }
 
 void TItemDistribuicao::excluiDistribuicao()
@@ -110,7 +121,7 @@ void TItemDistribuicao::excluiDistribuicao()
     exclui.execute();
 }
 
-bool TItemDistribuicao::podeFechar()
+bool TItemDistribuicao::podeFechar(bool semAviso)
 {
-    return vNaoValidarDistribuicao || ValidaDistribuicao();
+    return vNaoValidarDistribuicao || (semAviso ? distribuicaoConfere() : ValidaDistribuicao());
 }

@@ -63,7 +63,7 @@ TF_OrdemCompraDiretaDetalheItem::TF_OrdemCompraDiretaDetalheItem(TF_OrdemCompraD
             Action = TCloseAction::caNone;
             return;
         }
-        FormClose(Sender, Action);
+        lembraFalhaNoBanco([&] { FormClose(Sender, Action); });
     };
 }
 

@@ -74,7 +74,8 @@ public:
     void B_GravaClick(QObject* Sender) override;
     void B_NovoClick(QObject* Sender) override;
     // Closing is allowed after a refusal, or when the distribution is complete; otherwise the
-    // buyer is asked whether to discard what was entered for the item, and leaves on Yes.
+    // buyer is asked whether to discard what was entered for the item, and leaves on Yes. After
+    // a save the database ended, the question comes without the divergence message.
     bool FormCloseQuery();
     // The distribution completeness check; it writes nothing.
     bool ValidaDistribuicao();
@@ -99,9 +100,13 @@ private:
     erp::Query& item() const;
     // Puts the item and its distribution back as the window found them and drops the row's edit.
     void descartaItem();
+    // Runs a save of the item, remembering when the database ended it (the error goes on).
+    void lembraFalhaNoBanco(const std::function<void()>& gravacao);
 
     std::function<void()> junto_;  // what the save in progress stores with the item
     orders::ItemGuardado guardado_;  // the item as stored when the window showed it
+    bool salvamentoFalhouNoBanco_ = false;  // the last save of this showing ended in a database error
+                                            // (reset by a save that succeeds)
 
     TF_OrdemCompraDiretaDetalhe* ordemEditor_ = nullptr;  // the owner
     erp::DataSource* dsItem_ = nullptr;                   // the order editor's; not owned

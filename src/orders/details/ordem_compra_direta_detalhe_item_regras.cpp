@@ -13,6 +13,7 @@
 #include "orders/model/item_statements.h"
 #include "orders/model/item_totals.h"
 #include "platform/core/errors.h"
+#include "platform/data/driver.h"
 #include "platform/data/query.h"
 #include "platform/data/transaction.h"
 #include "platform/widgets/data_edit.h"
@@ -69,6 +70,7 @@ void TF_OrdemCompraDiretaDetalheItem::FormShow(QObject* Sender)
     }
     AjustaTipoAplicacao();
     ConfiguraEdicao();
+    salvamentoFalhouNoBanco_ = false;
     guardado_ = orders::leItemGuardado(erp::mainConnection(), campo(item(), "ID_ITEM_COMPRA").asInteger());
 }
 
@@ -172,7 +174,10 @@ bool TF_OrdemCompraDiretaDetalheItem::ValidaDistribuicao()
 
 bool TF_OrdemCompraDiretaDetalheItem::FormCloseQuery()
 {
-    if (secaoDistribuicao->podeFechar())
+    // After a save the database ended, the stored rows are those from before it (none for an
+    // item never stored): a divergence read from them would speak of a save that did not
+    // happen. The buyer only chooses whether to drop what he typed or stay and save again.
+    if (secaoDistribuicao->podeFechar(salvamentoFalhouNoBanco_))
         return true;
     // The item cannot be completed as it stands (its distribution does not add up, and a refusal
     // of the item may keep it so): the buyer may still leave, dropping what was entered for it.
@@ -229,6 +234,8 @@ void TF_OrdemCompraDiretaDetalheItem::gravaNaMesmaTransacao()
 
 void TF_OrdemCompraDiretaDetalheItem::transacaoEncerrada(bool gravado)
 {
+    if (gravado)
+        salvamentoFalhouNoBanco_ = false;
     ordemEditor_->totalNaTransacaoEncerrado(gravado);
 }
 
@@ -239,8 +246,18 @@ void TF_OrdemCompraDiretaDetalheItem::gravaItem(const std::function<void()>& jun
         std::function<void()>& junto;
         ~Fim() { junto = nullptr; }
     } fim{junto_};
-    Grava();
+    lembraFalhaNoBanco([this] { Grava(); });
     Altera();
+}
+
+void TF_OrdemCompraDiretaDetalheItem::lembraFalhaNoBanco(const std::function<void()>& gravacao)
+{
+    try {
+        gravacao();
+    } catch (const erp::DatabaseError&) {
+        salvamentoFalhouNoBanco_ = true;
+        throw;
+    }
 }
 
 // The distribution is checked against the item total of what is typed in the focused field (a
@@ -249,12 +266,12 @@ void TF_OrdemCompraDiretaDetalheItem::B_GravaClick(QObject* Sender)
 {
     ExecutaOnExit();
     if (ValidaDistribuicao())
-        TCF_DetailGridXE::B_GravaClick(Sender);
+        lembraFalhaNoBanco([&] { TCF_DetailGridXE::B_GravaClick(Sender); });
 }
 
 void TF_OrdemCompraDiretaDetalheItem::B_NovoClick(QObject* Sender)
 {
     ExecutaOnExit();
     if (ValidaDistribuicao())
-        TCF_DetailGridXE::B_NovoClick(Sender);
+        lembraFalhaNoBanco([&] { TCF_DetailGridXE::B_NovoClick(Sender); });
 }

@@ -77,7 +77,9 @@ QString databaseErrorMessage(const QString& code, const QString& databaseText, D
 {
     const QString text = databaseFailureText(classifyDatabaseError(code), action);
     if (text.isEmpty()) return databaseText;
-    const QString own = code.isEmpty() ? databaseText : code + QStringLiteral(": ") + databaseText;
+    // The engines' texts begin with their code already.
+    const QString own =
+        code.isEmpty() || databaseText.startsWith(code) ? databaseText : code + QStringLiteral(": ") + databaseText;
     return text + QStringLiteral("\n(") + own + QLatin1Char(')');
 }
 

@@ -134,13 +134,32 @@ void Query::open()
 {
     if (active())
         return;
-    Connection& connection = requireConnection();
     fire(beforeOpen, *this);
+    showResult(runQuery());
+}
 
+void Query::reopen(const std::function<void()>& answered)
+{
+    fire(beforeOpen, *this);
+    // The statement runs before the rows shown go: when it fails they are still there.
+    std::unique_ptr<DriverCursor> cursor = runQuery();
+    if (answered)
+        answered();
+    close();
+    showResult(std::move(cursor));
+}
+
+std::unique_ptr<DriverCursor> Query::runQuery()
+{
+    Connection& connection = requireConnection();
+    return fetchMode_ == FetchMode::OnDemand
+               ? connection.openOnDemand(sqlText(), bindValues(), rowSetSize_, statementSecrets())
+               : connection.execute(sqlText(), bindValues(), statementSecrets());
+}
+
+void Query::showResult(std::unique_ptr<DriverCursor> cursor)
+{
     const bool onDemand = fetchMode_ == FetchMode::OnDemand;
-    std::unique_ptr<DriverCursor> cursor =
-        onDemand ? connection.openOnDemand(sqlText(), bindValues(), rowSetSize_, statementSecrets())
-                 : connection.execute(sqlText(), bindValues(), statementSecrets());
     const std::vector<ColumnDesc>& columns = cursor->columns();
     if (columns.empty())
         throw Error(QStringLiteral("%1: the statement returns no rows; execute it instead").arg(displayName()));

@@ -99,6 +99,10 @@ public:
     void fetchAll();
 
     void open();
+    // Runs the statement again (with the parameters as they are now) and shows its rows in place
+    // of those shown; when it fails, the query stays as it was, its rows and position kept.
+    // answered, when given, runs once the statement has answered, before the old rows go.
+    void reopen(const std::function<void()>& answered = {});
     void close();
     bool active() const { return state_ != DataSetState::Inactive; }
     void setActive(bool active) { active ? open() : close(); }
@@ -193,6 +197,9 @@ private:
     void requireActive() const;
     StatementSecrets statementSecrets() const;
     std::vector<BindValue> bindValues() const;
+    // The statement run for an open, and its result taking the place of any rows held.
+    std::unique_ptr<DriverCursor> runQuery();
+    void showResult(std::unique_ptr<DriverCursor> cursor);
     void connectionGone();
 
     // Current row
