@@ -73,9 +73,11 @@ protected:
         }
         if (operacao == QLatin1String("fecha"))
             return {ordem(Situation::Pendente).numero, {material()}};
-        // Sending: enough approved orders for every run, above every other order's number.
+        // Sending: enough approved orders for every run, above every other order's number. A run
+        // whose connection is ended goes on, on a new session, until it is killed: it may send
+        // several.
         std::int64_t primeira = 0;
-        for (int k = 0; k < 4 * kills + 10; ++k) {
+        for (int k = 0; k < 10 * kills + 10; ++k) {
             const std::int64_t n = ordem(Situation::Aprovado).numero;
             primeira = primeira ? primeira : n;
         }
@@ -168,8 +170,11 @@ TEST_P(KillTest, AfterEveryKillNothingIsLostOrHalfWritten)
             depois.start();
             while (depois.elapsed() < qint64(2 * mediaMs) && p->state() == QProcess::Running)
                 p->waitForReadyRead(int(std::max<qint64>(1, qint64(2 * mediaMs) - depois.elapsed())));
-            p->kill();
-            ASSERT_TRUE(p->waitForFinished(60000));
+            // It may have ended by itself meanwhile; waiting on an ended process reports false.
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                ASSERT_TRUE(p->waitForFinished(60000));
+            }
             saida += QString::fromUtf8(p->readAllStandardOutput());
         } else {
             p->kill();

@@ -37,7 +37,7 @@ public:
     // application_name. The logon waits at most timeoutMs (0: the engine's statement timeout), as
     // each statement of the session then does (setStatementTimeout).
     static std::unique_ptr<ServerSession> logon(const QString& url, const QString& user, const QString& password,
-                                                const QString& clientInfo, int timeoutMs = 0);
+                                                const QString& clientInfo = QString(), int timeoutMs = 0);
     // A session of the database's owner, as the URL connects: administration and the schema.
     static std::unique_ptr<ServerSession> owner(const QString& url);
 
