@@ -48,7 +48,7 @@ protected:
     }
 
     // The order number and the keys the worker's operation acts on.
-    std::pair<std::int64_t, QStringList> prepara(const QString& operacao, int kills)
+    std::pair<std::int64_t, QStringList> prepara(const QString& operacao)
     {
         const auto material = [this] { return QString::number(fx.material({.familia = 1, .grupo = 1})); };
         if (operacao == QLatin1String("nova"))
@@ -73,16 +73,22 @@ protected:
         }
         if (operacao == QLatin1String("fecha"))
             return {ordem(Situation::Pendente).numero, {material()}};
-        // Sending: enough approved orders for every run, above every other order's number. A run
-        // whose connection is ended goes on, on a new session, until it is killed: it may send
-        // several.
-        std::int64_t primeira = 0;
-        for (int k = 0; k < 10 * kills + 10; ++k) {
-            const std::int64_t n = ordem(Situation::Aprovado).numero;
-            primeira = primeira ? primeira : n;
-        }
-        enviadasDesde_ = primeira;
-        return {primeira, {material()}};
+        // Sending: approved orders above every other order's number, topped up before each run.
+        enviadasDesde_ = ordem(Situation::Aprovado).numero;
+        abastece();
+        return {enviadasDesde_, {material()}};
+    }
+
+    // The sending's orders not sent yet, made up to a few dozen: a run whose connection is ended
+    // goes on, on a new session, until it is killed, and may send several.
+    void abastece()
+    {
+        const auto restantes = fx.admin().query(
+            QStringLiteral("SELECT COUNT(*) FROM TAURA_MAT.ORDEM_COMPRA WHERE NUMERO_ORDEM_COMPRA >= %1"
+                           " AND APROVADO = 'S' AND NVL(ENVIADA, 0) = 0")
+                .arg(enviadasDesde_));
+        for (auto n = restantes.rows.at(0).at(0).toInt(); n < 40; ++n)
+            ordem(Situation::Aprovado);
     }
 
     // What must hold after a kill; each broken rule is reported.
@@ -119,12 +125,14 @@ TEST_P(KillTest, AfterEveryKillNothingIsLostOrHalfWritten)
     const int kills = envInt("ERP_KILLS", 3);
     const auto seed = std::uint64_t(envInt("ERP_KILL_SEED", 20261218));
     std::mt19937_64 sorte(seed);
-    const auto [numero, chaves] = prepara(operacao, kills);
+    const auto [numero, chaves] = prepara(operacao);
 
     double mediaMs = 0;  // one operation's time, learnt from the runs
     int concluidas = 0;
     int conexoes = 0;  // kills that ended the connection on the server first
     for (int kill = 1; kill <= kills; ++kill) {
+        if (operacao == QLatin1String("envia"))
+            abastece();
         const bool daConexao = erpdb::server::isServerUrl(fx.path()) && kill % 2 == 0;
         QStringList args{operacao, QString::number(numero)};
         args << chaves;
