@@ -13,6 +13,9 @@
 #include "platform/widgets/key_preview.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -355,6 +358,69 @@ INSTANTIATE_TEST_SUITE_P(Controls, NumberTypingTest,
                                            NumberTypingCase{"LettersLeftOutOfAnAmount", "VALOR", "12a,5x", "12,5"},
                                            NumberTypingCase{"TextFieldTakesAnything", "NOME", "a1,-b", "a1,-b"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Pasting "1.234,5" into a number field used to do nothing, while typing it gave 1234,5: the
+// field refused the pasted text as a whole. A paste, by its key or the context menu, takes what
+// the keys take.
+enum class PasteBy { Keys, Menu };
+
+struct PasteCase {
+    const char* name;
+    const char* field;
+    PasteBy by;
+    const char* pasted;
+    const char* shown;
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PasteTest : public ControlsTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PasteTest, TakesWhatTheKeysTake)
+{
+    const PasteCase& c = GetParam();
+    auto* edit = add<DataEdit>(QStringLiteral("edtNumero"), QString::fromLatin1(c.field));
+    showWindow();
+    focus(*edit);
+    edit->selectAll();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    if (c.by == PasteBy::Keys) {
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        const QPoint at(4, edit->height() / 2);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+        QApplication::sendEvent(edit, &menuEvent);
+        QMenu* menu = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                menu = m;
+        ASSERT_NE(menu, nullptr);
+        QAction* colar = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QLineEdit::tr("&Paste")))
+                colar = a;
+        ASSERT_NE(colar, nullptr);
+        colar->trigger();
+        menu->close();
+    }
+    EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
+    focus(*other);
+    EXPECT_EQ(field(c.field).asString(), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, PasteTest,
+    ::testing::Values(PasteCase{"ThousandsLeftOut", "VALOR", PasteBy::Keys, "2.345,5", "2345,5"},
+                      PasteCase{"ThousandsLeftOutFromTheMenu", "VALOR", PasteBy::Menu, "9.876,5", "9876,5"},
+                      PasteCase{"BlanksAndCurrencyLeftOut", "VALOR", PasteBy::Keys, " R$ 12,5 ", "12,5"},
+                      PasteCase{"OneDecimalComma", "VALOR", PasteBy::Keys, "1,2,3", "1,23"},
+                      PasteCase{"SignOnlyInFront", "VALOR", PasteBy::Keys, "-12-3", "-123"},
+                      PasteCase{"CodeTakesDigitsOnly", "ID", PasteBy::Menu, "5.678", "5678"},
+                      PasteCase{"TextFieldTakesItAsItIs", "NOME", PasteBy::Keys, "a1,-b", "a1,-b"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlsTest, ARefusedNumberNamesTheFieldByItsCaption)
 {
