@@ -2,6 +2,7 @@
 // and the look of the inputs of an order that may not be changed.
 #include "editor_fixture.h"
 
+#include "orders/details/ordem_compra_direta_detalhe_item.h"
 #include "platform/widgets/data_memo.h"
 
 #include <QAbstractButton>
@@ -62,6 +63,22 @@ double parteNaCor(QWidget& control, const QColor& cor)
     return todos ? double(iguais) / todos : 0.0;
 }
 
+// The control of that name in the window, shown (its tab made the current one) and laid out,
+// is drawn mostly on the button face.
+void pareceSomenteLeitura(QWidget& janela, const char* nome)
+{
+    auto* control = janela.findChild<QWidget*>(QString::fromLatin1(nome));
+    ASSERT_NE(control, nullptr) << nome;
+    for (QTabWidget* abas : janela.findChildren<QTabWidget*>())
+        for (int i = 0; i < abas->count(); ++i)
+            if (abas->widget(i)->isAncestorOf(control))
+                abas->setCurrentIndex(i);
+    QApplication::processEvents();
+    ASSERT_TRUE(control->isVisible()) << nome;
+    const QColor face = QApplication::palette(control).color(QPalette::Button);
+    EXPECT_GT(parteNaCor(*control, face), 0.6) << nome;
+}
+
 class EditorReadOnlyLookTest : public EditorInputTest, public ::testing::WithParamInterface<const char*> {};
 
 // On an approved order the payment condition box looked like a box to choose from, though it
@@ -70,17 +87,7 @@ class EditorReadOnlyLookTest : public EditorInputTest, public ::testing::WithPar
 TEST_P(EditorReadOnlyLookTest, AnInputOfAClosedOrderLooksReadOnly)
 {
     const auto o = fx.order({.situation = Situation::Aprovado});
-    altera(o.numero, [&](Editor& e) {
-        auto* control = e.findChild<QWidget*>(QString::fromLatin1(GetParam()));
-        ASSERT_NE(control, nullptr);
-        for (int i = 0; i < e.PageControl1->count(); ++i)
-            if (e.PageControl1->widget(i)->isAncestorOf(control))
-                e.PageControl1->setCurrentIndex(i);
-        QApplication::processEvents();
-        ASSERT_TRUE(control->isVisible());
-        const QColor face = QApplication::palette(control).color(QPalette::Button);
-        EXPECT_GT(parteNaCor(*control, face), 0.6) << GetParam();
-    });
+    altera(o.numero, [&](Editor& e) { pareceSomenteLeitura(e, GetParam()); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, EditorReadOnlyLookTest,
@@ -88,6 +95,28 @@ INSTANTIATE_TEST_SUITE_P(Inputs, EditorReadOnlyLookTest,
                                            "cmbPrazoPagamento", "edtAcrescimo", "edtDesconto", "cmbTipoAcrescimo",
                                            "cmbTipoDesconto", "edtPrevisaoEntrega", "edtLocalEntrega",
                                            "edtTransportadora", "edtValorFrete", "edtJustificativa"),
+                         [](const auto& info) { return std::string(info.param); });
+
+class ItemReadOnlyLookTest : public EditorInputTest, public ::testing::WithParamInterface<const char*> {};
+
+// The item editor of such an order shows its items the same way: its IPI type box too.
+TEST_P(ItemReadOnlyLookTest, AnItemInputOfAClosedOrderLooksReadOnly)
+{
+    const auto o = fx.order({.situation = Situation::Aprovado, .items = {{.quantidade = 1, .valorUnitario = 10}}});
+    altera(o.numero, [&](Editor& e) {
+        modals.on(kEditorItem, [&](QDialog& w) {
+            QApplication::setActiveWindow(&w);
+            pareceSomenteLeitura(w, GetParam());
+            w.close();
+        });
+        e.B_Altera->click();
+        EXPECT_EQ(modals.shownCount(kEditorItem), 1);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ItemReadOnlyLookTest,
+                         ::testing::Values("edtMaterial", "edtQuantidade", "edtValorUnitario", "edtIPI", "cmbTipo",
+                                           "edtST", "edtAcrescimo", "edtDesconto"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
