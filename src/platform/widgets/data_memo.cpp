@@ -104,11 +104,11 @@ void DataMemo::warnCut(const Corte& corte)
     const QString onde = nome.isEmpty() ? QString() : QStringLiteral(" em ") + nome;
     const QString texto =
         QStringLiteral("ATENÇÃO! O texto colado%1 passa do limite de %2 caracteres e foi cortado na linha %3, "
-                       "coluna %4: %5 ficaram de fora. Por favor verifique.")
+                       "coluna %4: %5 de fora. Por favor verifique.")
             .arg(onde, formatFloat(QStringLiteral("#,##0"), corte.limit), QString::number(linha.blockNumber() + 1),
                  formatFloat(QStringLiteral("#,##0"), corte.position - linha.position() + 1),
-                 corte.removed == 1 ? QStringLiteral("1 caractere")
-                                    : formatFloat(QStringLiteral("#,##0"), corte.removed) + QStringLiteral(" caracteres"));
+                 corte.removed == 1 ? QStringLiteral("1 caractere ficou")
+                                    : formatFloat(QStringLiteral("#,##0"), corte.removed) + QStringLiteral(" caracteres ficaram"));
     messageDlg(texto, MsgKind::Warning, MsgButtons::Ok);
 }
 
