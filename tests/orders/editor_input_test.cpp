@@ -49,10 +49,12 @@ TEST_F(EditorInputTest, ALongPastedObservationIsCutWithAWarningThatSaysWhere)
     EXPECT_EQ(gravado(o.numero, QStringLiteral("LENGTH(OBSERVACAO)")), QStringLiteral("4000"));
 }
 
-// The share of a control's inside (its frame left out) painted in the color.
+// The share of a control's inside (its frame left out) painted in the color, as its window
+// shows it: over what the control stands on.
 double parteNaCor(QWidget& control, const QColor& cor)
 {
-    const QImage imagem = control.grab().toImage();
+    QWidget& janela = *control.window();
+    const QImage imagem = janela.grab(QRect(control.mapTo(&janela, QPoint(0, 0)), control.size())).toImage();
     const QRect dentro = QRect(QPoint(0, 0), imagem.size() / imagem.devicePixelRatio()).adjusted(4, 4, -4, -4);
     int iguais = 0;
     int todos = 0;
@@ -82,8 +84,8 @@ void pareceSomenteLeitura(QWidget& janela, const char* nome)
 class EditorReadOnlyLookTest : public EditorInputTest, public ::testing::WithParamInterface<const char*> {};
 
 // On an approved order the payment condition box looked like a box to choose from, though it
-// took no choice: every input that takes nothing is drawn on the button face, as the read-only
-// edits are.
+// took no choice, and the texts on the tabs looked like white edits: every control that takes
+// nothing is drawn on the button face, as the read-only edits are.
 TEST_P(EditorReadOnlyLookTest, AnInputOfAClosedOrderLooksReadOnly)
 {
     const auto o = fx.order({.situation = Situation::Aprovado});
@@ -94,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(Inputs, EditorReadOnlyLookTest,
                          ::testing::Values("edtFornecedor", "edtCategoria", "edtEmissao", "edtFaturamento", "edtMoeda",
                                            "cmbPrazoPagamento", "edtAcrescimo", "edtDesconto", "cmbTipoAcrescimo",
                                            "cmbTipoDesconto", "edtPrevisaoEntrega", "edtLocalEntrega",
-                                           "edtTransportadora", "edtValorFrete", "edtJustificativa"),
+                                           "edtTransportadora", "edtValorFrete", "edtJustificativa",
+                                           // the texts that are never written, on the header and on the tabs
+                                           "txtFornecedor", "txtTotal", "txtSubTotal", "txtTotalGeral",
+                                           "txtPercentualDescontoPrazoPagamento", "txtLocalEntrega"),
                          [](const auto& info) { return std::string(info.param); });
 
 class ItemReadOnlyLookTest : public EditorInputTest, public ::testing::WithParamInterface<const char*> {};
@@ -116,7 +121,7 @@ TEST_P(ItemReadOnlyLookTest, AnItemInputOfAClosedOrderLooksReadOnly)
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ItemReadOnlyLookTest,
                          ::testing::Values("edtMaterial", "edtQuantidade", "edtValorUnitario", "edtIPI", "cmbTipo",
-                                           "edtST", "edtAcrescimo", "edtDesconto"),
+                                           "edtST", "edtAcrescimo", "edtDesconto", "txtMaterial", "txtValorTotal"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
