@@ -239,6 +239,70 @@ TEST_F(ClosingFixture, HistoryTabListsAPriceChangeAndTheClosing)
     });
 }
 
+// The history's rows as the tab shows them: the column's caption, from and to.
+QStringList historicoMostrado(const Editor& e)
+{
+    const DataGrid& h = *e.view_HistoricoOrdem;
+    QStringList linhas;
+    for (int r = 0; r < h.dataRowCount(); ++r) {
+        QStringList celulas;
+        for (const char* campo : {"CAMPO", "VALOR_ANTERIOR", "VALOR_NOVO"})
+            celulas << h.gridModel().displayText(r, h.columnIndex(QString::fromLatin1(campo)));
+        linhas << celulas.join(u'|');
+    }
+    return linhas;
+}
+
+// The tab used to show the database's own names and texts ("VALOR_UNITARIO", "624.4001",
+// "25/03/2025 00:00:00"): it shows each column by its caption and each value as the windows do.
+TEST_F(ClosingFixture, HistoryTabShowsCaptionsAndValuesAsTheWindowsDo)
+{
+    const OrderKey o = pronta();
+    const QString item = QString::number(o.items.at(0));
+    for (const QString& alteracao :
+         {QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET VALOR_UNITARIO = 624.4001 WHERE ID_ITEM_COMPRA = ") + item,
+          QStringLiteral("UPDATE TAURA_MAT.ITEM_COMPRA SET VALOR_UNITARIO = 700.5 WHERE ID_ITEM_COMPRA = ") + item,
+          QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET FRETE = 1234.5, TIPO_FRETE = 'F',"
+                         " PREVISAO_ENTREGA = PREVISAO_ENTREGA + 5 WHERE NUMERO_ORDEM_COMPRA = %1")
+              .arg(o.numero)})
+        fx.session().execute(alteracao);
+
+    altera(o.numero, [&](Editor& e) {
+        e.PageControl1->setCurrentWidget(e.tabHistorico);
+        const QStringList linhas = historicoMostrado(e);
+        const char* const esperadas[] = {
+            "Valor Unitário|10,0000|624,4001",
+            "Valor Unitário|624,4001|700,5000",
+            "Valor Frete|0,00|1.234,50",
+            "Frete por Conta|Emitente|Destinatário",
+            "Previsão de Entrega|25/03/2025|30/03/2025",
+        };
+        for (const char* esperada : esperadas)
+            EXPECT_TRUE(linhas.contains(QString::fromUtf8(esperada)))
+                << esperada << " not among:\n" << linhas.join(u'\n').toStdString();
+    });
+}
+
+// Closing or reopening with the history on the screen used to leave it as it was until the tab
+// was changed: it shows what the action stored at once.
+TEST_F(ClosingFixture, HistoryOnTheScreenFollowsClosingAndReopening)
+{
+    limiteEmpresa(100.0);
+    const OrderKey o = pronta();
+    altera(o.numero, [&](Editor& e) {
+        e.PageControl1->setCurrentWidget(e.tabHistorico);
+        ASSERT_FALSE(historicoMostrado(e).contains(QStringLiteral("Aprovado||S")));
+        boxes.expect(MsgResult::Yes, ::orders::kMsgConfirmaFechamento);
+        e.B_FecharReabrir->click();
+        ASSERT_EQ(e.PageControl1->currentWidget(), e.tabHistorico);
+        EXPECT_TRUE(historicoMostrado(e).contains(QStringLiteral("Aprovado||S"))) << historicoMostrado(e).join(u'\n').toStdString();
+
+        boxes.expect(MsgResult::Yes, ::orders::kMsgConfirmaReabertura);
+        e.B_FecharReabrir->click();
+        EXPECT_TRUE(historicoMostrado(e).contains(QStringLiteral("Aprovado|S|"))) << historicoMostrado(e).join(u'\n').toStdString();
+    });
+}
+
 // ---- Checks that stop the closing -------------------------------------------------------------
 
 struct ParadaCase {

@@ -278,6 +278,8 @@ private:
     void reabreParcelas();
     void abreDivergencias();
     void abreHistorico();
+    // B_FecharReabrirClick's work: closes a pending order, reopens a closed one.
+    void fechaOuReabre();
     // Runs one item action, then the totals, also when the action failed; after a successful
     // one the order's new total is stored with the items.
     void acaoItem(const std::function<void()>& acao);

@@ -4,6 +4,7 @@
 #include "module/helper_query.h"
 #include "orders/model/editor_statements.h"
 #include "orders/model/item_compra.h"
+#include "orders/model/order_history.h"
 #include "orders/model/order_statements.h"
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
@@ -479,6 +480,20 @@ QWidget* TF_OrdemCompraDiretaDetalhe::montaAbaHistorico()
     coluna(view_HistoricoOrdem, "VALOR_NOVO", "Para", 120);
     view_HistoricoOrdem->column(view_HistoricoOrdem->columnIndex(QStringLiteral("DATA"))).displayFormat =
         QStringLiteral("dd/mm/yyyy hh:nn:ss");
+    // The database names the column and writes its values its own way: the buyer reads them as
+    // the windows show them.
+    const auto daLinha = [](const erp::Query& q, int linha, const char* campo) {
+        return q.rowValue(linha, q.fieldByName(QString::fromLatin1(campo)).index()).toString();
+    };
+    view_HistoricoOrdem->column(view_HistoricoOrdem->columnIndex(QStringLiteral("CAMPO"))).text =
+        [daLinha](const erp::Query& q, int linha, const erp::Variant& campo) {
+            return campo.isNullOrEmpty() ? QString() : orders::tituloCampoHistorico(daLinha(q, linha, "TABELA"), campo.toString());
+        };
+    for (const char* valor : {"VALOR_ANTERIOR", "VALOR_NOVO"})
+        view_HistoricoOrdem->column(view_HistoricoOrdem->columnIndex(QString::fromLatin1(valor))).text =
+            [daLinha](const erp::Query& q, int linha, const erp::Variant& gravado) {
+                return orders::valorHistorico(daLinha(q, linha, "TABELA"), daLinha(q, linha, "CAMPO"), gravado.toString());
+            };
     view_HistoricoOrdem->columnsChanged();
     view_HistoricoOrdem->setDataSource(DS_HistoricoOrdem);
     area->addWidget(view_HistoricoOrdem);

@@ -21,6 +21,7 @@
 #include "platform/data/transaction.h"
 #include "platform/widgets/dialog_service.h"
 
+#include <QTabWidget>
 #include <QToolButton>
 #include <utility>
 #include <vector>
@@ -91,6 +92,23 @@ void gravaMudancaSituacao(TF_OrdemCompraDiretaDetalhe& janela, SituacaoAnterior&
 }  // namespace
 
 void TF_OrdemCompraDiretaDetalhe::B_FecharReabrirClick(QObject*)
+{
+    // What the closing or the reopening stored is the history's newest entry: a history on the
+    // screen shows it, also when a refusal stopped the action after an early save.
+    const auto historicoAtual = [this] {
+        if (PageControl1->currentWidget() == tabHistorico)
+            abreHistorico();
+    };
+    try {
+        fechaOuReabre();
+    } catch (const erp::Abort&) {
+        historicoAtual();
+        throw;
+    }
+    historicoAtual();
+}
+
+void TF_OrdemCompraDiretaDetalhe::fechaOuReabre()
 {
     if (B_FecharReabrir->text() == orders::kCaptionFechar) {
         // The checks must see what is typed in the focused field, not the row before it.

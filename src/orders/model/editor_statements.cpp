@@ -200,7 +200,7 @@ QStringList sqlHistoricoOrdem()
         QStringLiteral("                        'ITEM_COMPRA_CUSTO', 'Rateio do item ' || H.CODIGO_MATERIAL || ' - ' || M.NOME,"),
         QStringLiteral("                        H.TABELA)"),
         QStringLiteral("       || ': ' || DECODE(H.OPERACAO, 'I', 'inclusão', 'A', 'alteração', 'E', 'exclusão') O_QUE,"),
-        QStringLiteral("       H.CAMPO, H.VALOR_ANTERIOR, H.VALOR_NOVO"),
+        QStringLiteral("       H.TABELA, H.CAMPO, H.VALOR_ANTERIOR, H.VALOR_NOVO"),
         QStringLiteral("  FROM TAURA_MAT.HISTORICO_ORDEM_COMPRA H, TAURA_MAT.MATERIAL M"),
         QStringLiteral(" WHERE M.CODIGO_MATERIAL (+) = H.CODIGO_MATERIAL"),
         QStringLiteral("   AND H.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"),

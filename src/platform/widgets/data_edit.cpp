@@ -5,7 +5,12 @@
 #include "platform/core/format_settings.h"
 #include "platform/data/field.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QRegularExpressionValidator>
 
 namespace erp {
@@ -121,9 +126,41 @@ void DataEdit::mousePressEvent(QMouseEvent* event)
     }
 }
 
+void DataEdit::pasteAsTyped()
+{
+    if (isReadOnly())
+        return;
+    for (const QChar c : QGuiApplication::clipboard()->text())
+        if (c.isPrint())
+            insert(QString(c));  // what a key typing c does
+}
+
+void DataEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!numberField()) {
+        QLineEdit::contextMenuEvent(event);
+        return;
+    }
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString colar = QLineEdit::tr("&Paste");
+    for (QAction* entry : menu->actions()) {
+        if (!entry->text().startsWith(colar))
+            continue;
+        disconnect(entry, nullptr, this, nullptr);
+        connect(entry, &QAction::triggered, this, [this] { pasteAsTyped(); });
+    }
+    menu->popup(event->globalPos());
+}
+
 void DataEdit::keyPressEvent(QKeyEvent* event)
 {
     if (!keyDownPasses(onKeyDown, *event)) {
+        event->accept();
+        return;
+    }
+    if (numberField() && event->matches(QKeySequence::Paste)) {
+        pasteAsTyped();
         event->accept();
         return;
     }

@@ -39,9 +39,15 @@ protected:
     // Entering a number field by Tab or a click selects its content, so typing replaces it.
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // A number field's Paste entry pastes as its paste key does (see pasteAsTyped).
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void typed(const QString& text);
+    // A number field takes a pasted text as if it were typed key by key: what the keys refuse
+    // (thousands separators, blanks, a second comma) is left out, the rest goes in. As a whole
+    // the text would be refused for the first character no key could type.
+    void pasteAsTyped();
     // The field's limits on typing: its size for a text; for a number, only what can be a number
     // of its kind (digits; a sign and the decimal separator where it has decimals).
     void applyFieldLimits();

@@ -3,6 +3,8 @@
 #include "hint.h"
 #include "platform/data/field.h"
 
+#include <QPainter>
+
 namespace erp {
 
 DataLabel::DataLabel(QWidget* parent)
@@ -14,6 +16,15 @@ DataLabel::DataLabel(QWidget* parent)
 void DataLabel::setHint(const QString& hint)
 {
     erp::setHint(*this, hint);
+}
+
+void DataLabel::paintEvent(QPaintEvent* event)
+{
+    if (frameShape() != QFrame::NoFrame) {
+        QPainter painter(this);
+        painter.fillRect(contentsRect(), palette().color(QPalette::Button));
+    }
+    QLabel::paintEvent(event);
 }
 
 void DataLabel::showField()

@@ -1,5 +1,6 @@
 #pragma once
-// DataLabel: read-only text that shows a field's display text and follows the row.
+// DataLabel: read-only text that shows a field's display text and follows the row. Framed, it
+// looks like the read-only edits beside it: its inside is the button face, whatever it stands on.
 
 #include "data_aware.h"
 #include "field_binding.h"
@@ -19,6 +20,9 @@ public:
     void commitToField() override {}  // nothing to write: the user cannot change it
 
     void setHint(const QString& hint);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void showField();

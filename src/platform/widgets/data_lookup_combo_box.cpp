@@ -4,6 +4,10 @@
 #include "platform/data/field.h"
 #include "platform/data/query.h"
 
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
 namespace erp {
 
 // Reads the list again whenever the list query opens, closes or changes its rows.
@@ -137,6 +141,32 @@ void DataLookupComboBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QComboBox::keyPressEvent(event);
+}
+
+void DataLookupComboBox::setReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    update();
+}
+
+void DataLookupComboBox::paintEvent(QPaintEvent* event)
+{
+    if (!readOnly_) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    panel.initFrom(this);
+    panel.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
+    panel.midLineWidth = 0;
+    panel.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const int margem = panel.lineWidth + 2;
+    const QRect area = rect().adjusted(margem, 0, -margem, 0);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(currentText(), Qt::ElideRight, area.width()));
 }
 
 void DataLookupComboBox::showPopup()

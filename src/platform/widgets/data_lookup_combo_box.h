@@ -34,8 +34,10 @@ public:
     // Chooses the row with that key; none when no row has it.
     void setKeyValue(const Variant& key);
 
+    // Read-only, the box offers no choice and draws as a read-only edit does: its text on the
+    // background the window gave it (the palette's base), without the drop-down button.
     bool isReadOnly() const { return readOnly_; }
-    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    void setReadOnly(bool readOnly);
 
     // Runs after the user picked a row from the list (its key is in the field by then).
     std::function<void()> onCloseUp;
@@ -44,6 +46,7 @@ protected:
     void showField() override;
     void keyPressEvent(QKeyEvent* event) override;
     void showPopup() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     class ListLink;

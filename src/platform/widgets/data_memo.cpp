@@ -1,7 +1,12 @@
 #include "data_memo.h"
 
+#include "control_caption.h"
+#include "dialog_service.h"
+#include "platform/core/number_format.h"
 #include "platform/data/field.h"
 
+#include <QGroupBox>
+#include <QTextBlock>
 #include <QTextCursor>
 
 namespace erp {
@@ -72,7 +77,39 @@ void DataMemo::enforceMaxLength()
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+    setTextCursor(cursor);
     trimming_ = false;
+    if (pasting_)
+        cut_ = Corte{from, to - from, limit};
+}
+
+void DataMemo::insertFromMimeData(const QMimeData* source)
+{
+    cut_.reset();
+    pasting_ = true;
+    QPlainTextEdit::insertFromMimeData(source);
+    pasting_ = false;
+    if (cut_)
+        warnCut(*cut_);
+}
+
+// The memo is named as the user sees it: by its label, or by the group box it fills.
+void DataMemo::warnCut(const Corte& corte)
+{
+    QString nome = controlCaption(*this);
+    if (nome.isEmpty())
+        if (const auto* grupo = qobject_cast<const QGroupBox*>(parentWidget()))
+            nome = grupo->title();
+    const QTextBlock linha = document()->findBlock(corte.position);
+    const QString onde = nome.isEmpty() ? QString() : QStringLiteral(" em ") + nome;
+    const QString texto =
+        QStringLiteral("ATENÇÃO! O texto colado%1 passa do limite de %2 caracteres e foi cortado na linha %3, "
+                       "coluna %4: %5 de fora. Por favor verifique.")
+            .arg(onde, formatFloat(QStringLiteral("#,##0"), corte.limit), QString::number(linha.blockNumber() + 1),
+                 formatFloat(QStringLiteral("#,##0"), corte.position - linha.position() + 1),
+                 corte.removed == 1 ? QStringLiteral("1 caractere ficou")
+                                    : formatFloat(QStringLiteral("#,##0"), corte.removed) + QStringLiteral(" caracteres ficaram"));
+    messageDlg(texto, MsgKind::Warning, MsgButtons::Ok);
 }
 
 void DataMemo::showField()

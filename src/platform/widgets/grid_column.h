@@ -10,6 +10,8 @@
 
 namespace erp {
 
+class Query;
+
 // What a column's validate event receives and may change: the value the user entered (the
 // handler may replace it), and, to refuse it, the error flag with the text to show.
 struct GridValidation {
@@ -41,6 +43,10 @@ struct GridColumn {
     bool immediatePost = false;  // a change is posted at once
     bool footerSum = false;      // the footer shows the sum of the column's values
     QString footerFormat;        // format of the sum; empty: the column's display format
+    // The cell's text as the window words it from the row it is on (the query's row dataRow,
+    // whose value in this column is value): for a column whose text depends on other columns
+    // of its row. Unset, the display format decides.
+    std::function<QString(const Query& query, int dataRow, const Variant& value)> text;
 
     // Runs before a value the user entered is written; setting error refuses it.
     std::function<void(GridColumn& column, GridValidation& validation)> onValidate;

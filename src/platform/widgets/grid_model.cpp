@@ -295,6 +295,9 @@ QString GridModel::formatted(int column, const Variant& v) const
 
 QString GridModel::displayText(int dataRow, int column) const
 {
+    const GridColumn& c = *columns_[static_cast<std::size_t>(column)];
+    if (c.text && query() && dataRow >= 0 && dataRow < rowCount_)
+        return c.text(*query(), dataRow, value(dataRow, column));
     return formatted(column, value(dataRow, column));
 }
 

@@ -13,6 +13,9 @@
 #include "platform/widgets/key_preview.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -366,6 +369,69 @@ INSTANTIATE_TEST_SUITE_P(Controls, NumberTypingTest,
                                            NumberTypingCase{"TextFieldTakesAnything", "NOME", "a1,-b", "a1,-b"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Pasting "1.234,5" into a number field used to do nothing, while typing it gave 1234,5: the
+// field refused the pasted text as a whole. A paste, by its key or the context menu, takes what
+// the keys take.
+enum class PasteBy { Keys, Menu };
+
+struct PasteCase {
+    const char* name;
+    const char* field;
+    PasteBy by;
+    const char* pasted;
+    const char* shown;
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PasteTest : public ControlsTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PasteTest, TakesWhatTheKeysTake)
+{
+    const PasteCase& c = GetParam();
+    auto* edit = add<DataEdit>(QStringLiteral("edtNumero"), QString::fromLatin1(c.field));
+    showWindow();
+    focus(*edit);
+    edit->selectAll();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    if (c.by == PasteBy::Keys) {
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        const QPoint at(4, edit->height() / 2);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+        QApplication::sendEvent(edit, &menuEvent);
+        QMenu* menu = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                menu = m;
+        ASSERT_NE(menu, nullptr);
+        QAction* colar = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QLineEdit::tr("&Paste")))
+                colar = a;
+        ASSERT_NE(colar, nullptr);
+        colar->trigger();
+        menu->close();
+    }
+    EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
+    focus(*other);
+    EXPECT_EQ(field(c.field).asString(), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, PasteTest,
+    ::testing::Values(PasteCase{"ThousandsLeftOut", "VALOR", PasteBy::Keys, "2.345,5", "2345,5"},
+                      PasteCase{"ThousandsLeftOutFromTheMenu", "VALOR", PasteBy::Menu, "9.876,5", "9876,5"},
+                      PasteCase{"BlanksAndCurrencyLeftOut", "VALOR", PasteBy::Keys, " R$ 12,5 ", "12,5"},
+                      PasteCase{"OneDecimalComma", "VALOR", PasteBy::Keys, "1,2,3", "1,23"},
+                      PasteCase{"SignOnlyInFront", "VALOR", PasteBy::Keys, "-12-3", "-123"},
+                      PasteCase{"CodeTakesDigitsOnly", "ID", PasteBy::Menu, "5.678", "5678"},
+                      PasteCase{"TextFieldTakesItAsItIs", "NOME", PasteBy::Keys, "a1,-b", "a1,-b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ControlsTest, ARefusedNumberNamesTheFieldByItsCaption)
 {
     auto* edit = add<DataEdit>(QStringLiteral("edtValor"), QStringLiteral("VALOR"));
@@ -503,6 +569,68 @@ TEST_F(ControlsTest, MemoWithoutAMaximumHoldsWhatItsColumnHolds)
     focus(*other);
     EXPECT_EQ(field("NOME").asString(), QStringLiteral("primeiro\r\n"));
 }
+
+// A paste beyond the memo's limit used to be cut without a word: the memo says it was cut,
+// where, and how much was left out, naming itself by its label. Typing at the limit stays silent.
+struct MemoPasteCase {
+    const char* name;
+    const char* field;
+    int maximum;          // 0: the column's size
+    const char* caption;  // of the memo's label; empty: none
+    bool atStart;         // pasted before the text instead of after it
+    const char* pasted;
+    const char* kept;     // the memo's text afterwards
+    const char* message;  // empty: no box
+};
+
+void PrintTo(const MemoPasteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MemoPasteTest : public ControlsTest, public ::testing::WithParamInterface<MemoPasteCase> {};
+
+TEST_P(MemoPasteTest, SaysWhereALongPasteWasCut)
+{
+    const MemoPasteCase& c = GetParam();
+    auto* memo = add<DataMemo>(QStringLiteral("edtMemo"), QString::fromLatin1(c.field));
+    memo->setMaximumLength(c.maximum);
+    if (*c.caption) {
+        auto* label = new QLabel(QString::fromUtf8(c.caption), &window);  // owned by the window
+        label->setBuddy(memo);
+        layout->addWidget(label);
+    }
+    showWindow();
+    focus(*memo);
+    QTest::keyClick(memo, c.atStart ? Qt::Key_Home : Qt::Key_End, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    if (*c.message)
+        boxes.expect(MsgResult::Ok, QString::fromUtf8(c.message));
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo->toPlainText(), QString::fromUtf8(c.kept));
+    ASSERT_EQ(boxes.shown().size(), *c.message ? 1u : 0u);
+    if (*c.message) {
+        EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(c.message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, MemoPasteTest,
+    ::testing::Values(
+        MemoPasteCase{"WithinTheLimitSaysNothing", "OBS", 9, "", false, "1234", "linha1234", ""},
+        MemoPasteCase{"BeyondItsMaximum", "OBS", 7, "", false, "12345", "linha12",
+                      "ATENÇÃO! O texto colado passa do limite de 7 caracteres e foi cortado na linha 1, coluna 8: 3 "
+                      "caracteres ficaram de fora. Por favor verifique."},
+        MemoPasteCase{"NamedByItsLabel", "OBS", 6, "Chave &Pix:", false, "12", "linha1",
+                      "ATENÇÃO! O texto colado em Chave Pix passa do limite de 6 caracteres e foi cortado na linha 1, "
+                      "coluna 7: 1 caractere ficou de fora. Por favor verifique."},
+        MemoPasteCase{"BeforeTheText", "OBS", 7, "", true, "abcd", "ablinha",
+                      "ATENÇÃO! O texto colado passa do limite de 7 caracteres e foi cortado na linha 1, coluna 3: 2 "
+                      "caracteres ficaram de fora. Por favor verifique."},
+        MemoPasteCase{"ColumnCountsALineBreakAsTwo", "NOME", 0, "", false, "a\nb", "primeiroa",
+                      "ATENÇÃO! O texto colado passa do limite de 10 caracteres e foi cortado na linha 1, coluna 10: 2 "
+                      "caracteres ficaram de fora. Por favor verifique."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct CheckCase {
     const char* name;
