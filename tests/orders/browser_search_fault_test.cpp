@@ -21,8 +21,9 @@ struct BuscaFalhaCase {
 
 class SearchFaultTest : public OrdersFixture, public ::testing::WithParamInterface<BuscaFalhaCase> {
 protected:
-    // Another session holds the orders' table. On the server no one reads it until rollback; the
-    // embedded file lets readers read what is committed while a writer holds it.
+    // Another session holds the orders' table (on the embedded engine: the file). On the server no
+    // one reads it until rollback; the embedded file lets readers read what is committed while a
+    // writer holds it.
     void bloqueia()
     {
         erpdb::Session& s = fx.admin();
@@ -30,7 +31,9 @@ protected:
         if (s.isServer())
             s.runEngineScript(QStringLiteral("LOCK TABLE \"TAURA_MAT\".\"ORDEM_COMPRA\" IN ACCESS EXCLUSIVE MODE;\n"));
         else
-            s.execute(QStringLiteral("UPDATE TAURA_MAT.ORDEM_COMPRA SET OBSERVACAO = 'outra estação'"));
+            // Any write holds the embedded file; the orders themselves are approved, which the
+            // database keeps as they are.
+            s.execute(QStringLiteral("UPDATE TAURA_MAT.MATERIAL SET NOME = NOME"));
     }
 };
 
