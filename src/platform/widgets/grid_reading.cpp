@@ -1,0 +1,48 @@
+#include "grid_reading.h"
+
+#include "progress_service.h"
+#include "wait_cursor.h"
+#include "platform/core/number_format.h"
+#include "platform/data/query.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <memory>
+
+namespace erp {
+namespace {
+
+const QString kTitulo = QStringLiteral("Leitura da lista");
+// The first step; each later one reads as many rows as were read before it, so that a result
+// the server gives in parts (each one a statement of its own) comes in few of them.
+constexpr int kFirstRowsPerRead = 5000;
+
+}  // namespace
+
+bool readRowsUpTo(Query& query, int row, const GridReadTiming& timing)
+{
+    if (query.recordCount() > row)
+        return true;
+    const WaitCursor waiting;
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<Progress> window;
+    while (query.recordCount() <= row && !query.fetchedAll()) {
+        if (!window && clock.elapsed() >= timing.windowAfterMs) {
+            window = progressService().start(kTitulo);
+            window->setTotal(row + 1);
+        }
+        const int read = query.recordCount();
+        if (window) {
+            const QString text = QStringLiteral("Lendo a linha %1 de %2…")
+                                     .arg(formatFloat(QStringLiteral("#,##0"), read),
+                                          formatFloat(QStringLiteral("#,##0"), row + 1));
+            if (!window->report(read, text))
+                return false;
+        }
+        query.fetchMore(std::min(row + 1 - read, std::max(kFirstRowsPerRead, read)));
+    }
+    return query.recordCount() > row;
+}
+
+}  // namespace erp
