@@ -200,5 +200,29 @@ TEST_F(LongListTest, ACancelledReadingLeavesTheListUsable)
     }
 }
 
+// Orders deleted elsewhere after the count: the list ends at the result's last order.
+TEST_F(LongListTest, AResultShorterThanItsCountEndsAtItsLastOrder)
+{
+    ScriptedProgress progresso;
+    abreContada();
+    const std::int64_t apagada = ultimaDaBusca();
+    exec(QStringLiteral("DELETE FROM TAURA_MAT.ORDEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = %1").arg(apagada));
+    const std::int64_t ultima = [&] {
+        Query q(lista().connection());
+        q.setSql(QStringLiteral("SELECT MIN(NUMERO_ORDEM_COMPRA) N FROM TAURA_MAT.ORDEM_COMPRA"));
+        q.open();
+        return q.field(0).asInteger();
+    }();
+    ASSERT_NE(ultima, apagada);
+
+    QTest::keyClick(&grade(), Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(grade().gridModel().rowCount(), kOrdens - 1);
+    EXPECT_EQ(lista().recordCount(), kOrdens - 1);
+    EXPECT_EQ(lista().fieldByName(kNumero).asInteger(), ultima);
+    EXPECT_EQ(grade().currentIndex().row(), kOrdens - 2);
+    EXPECT_EQ(numeroMostrado(kOrdens - 2), QString::number(ultima));
+}
+
 }  // namespace
 }  // namespace erp::test

@@ -40,7 +40,8 @@ bool readRowsUpTo(Query& query, int row, const GridReadTiming& timing)
             if (!window->report(read, text))
                 return false;
         }
-        query.fetchMore(std::min(row + 1 - read, std::max(kFirstRowsPerRead, read)));
+        // A few rows more for a scroll still come as a whole row set of the query.
+        query.fetchMore(std::max(query.rowSetSize(), std::min(row + 1 - read, std::max(kFirstRowsPerRead, read))));
     }
     return query.recordCount() > row;
 }
