@@ -13,9 +13,11 @@ namespace erp {
 namespace {
 
 const QString kTitulo = QStringLiteral("Leitura da lista");
-// The first step; each later one reads as many rows as were read before it, so that a result
-// the server gives in parts (each one a statement of its own) comes in few of them.
+// The first step; each later one reads three times the rows read before it, so that a result
+// the server gives in parts (each one a statement of its own, which runs the search again up to
+// its end) comes in few of them. The cancel button is looked at between two steps.
 constexpr int kFirstRowsPerRead = 5000;
+constexpr int kGrowth = 3;
 
 }  // namespace
 
@@ -41,7 +43,8 @@ bool readRowsUpTo(Query& query, int row, const GridReadTiming& timing)
                 return false;
         }
         // A few rows more for a scroll still come as a whole row set of the query.
-        query.fetchMore(std::max(query.rowSetSize(), std::min(row + 1 - read, std::max(kFirstRowsPerRead, read))));
+        const qint64 step = std::min<qint64>(row + 1 - read, std::max<qint64>(kFirstRowsPerRead, qint64{read} * kGrowth));
+        query.fetchMore(std::max(query.rowSetSize(), static_cast<int>(step)));
     }
     return query.recordCount() > row;
 }
