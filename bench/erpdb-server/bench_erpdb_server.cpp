@@ -3,8 +3,9 @@
 // through raw libpq (the data layer's lower bound), and the same search written by hand for
 // PostgreSQL on the stored tables (the translation's lower bound). The list read on demand: its
 // first row set over a month, a year and every period against the first 50 rows of the
-// hand-written search, and a year's last row against every row of it. And numbering: 8
-// sessions taking order numbers at once.
+// hand-written search, a year's last row against every row of it, and the last order as the
+// order list reads it for Ctrl+End against every row of a year's and of every period's search.
+// And numbering: 8 sessions taking order numbers at once.
 //
 // ERP_BENCH_SERVER is the owner's URL of a cluster (bench/run starts a local one when it is not
 // set). The demo database is built there once per run with ERP_BENCH_ORDERS orders (default
@@ -23,9 +24,11 @@
 #include "platform/erpdb/server/server_session.h"
 #include "platform/erpdb/session.h"
 #include "platform/erpdb/sql/parser.h"
+#include "platform/widgets/grid_reading.h"
 #include "support/order_browse_raw.h"
 #include "support/order_browse_statement.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QUrl>
@@ -33,6 +36,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -223,7 +227,7 @@ BENCHMARK(BM_ServerBrowseEngine)->Unit(benchmark::kMillisecond);
 // The translated statement through raw libpq: the data layer's lower bound.
 void BM_ServerBrowseTranslatedRaw(benchmark::State& state)
 {
-    auto session = server::ServerSession::logon(demo().url, QLatin1String(kBuyer), demo().credentials.passwordOf(QLatin1String(kBuyer)));
+    auto session = server::ServerSession::logon(demo().url, QLatin1String(kBuyer), demo().credentials.passwordOf(QLatin1String(kBuyer)), QString());
     session->execute(QStringLiteral("SET ROLE TAURA_USER IDENTIFIED BY ") + demo().credentials.rolePassword, {});
     const sql::Statement st = sql::parseStatement(kBrowse);
     const sql::Translation t = sql::translateStatement(st, *session);
@@ -312,6 +316,45 @@ void BM_ServerLastRowOfYearRaw(benchmark::State& state)
     runRaw(state, handWritten(), values);
 }
 BENCHMARK(BM_ServerLastRowOfYearRaw)->Unit(benchmark::kMillisecond);
+
+// The list's query read to its last row as the order list reads it for Ctrl+End (in steps
+// that grow with the rows read, each a part of its own on the server), over a year (1) and
+// every period (2), against the raw fetch of every row of that search.
+void BM_ServerLastOrderGridReading(benchmark::State& state)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "bench_erpdb_server";
+    char* argv[] = {name, nullptr};
+    const QApplication app(argc, argv);  // for the reading's wait cursor
+    BuyerConnection c;
+    Query q(&c.connection);
+    q.setSql(kBrowse);
+    q.setFetchMode(Query::FetchMode::OnDemand, 100);
+    for (const Bind& b : periodBinds(state.range(0))) q.paramByName(b.name).setValue(b.value);
+    // As far as the result goes; no progress window in a benchmark.
+    constexpr int kFar = 1'000'000'000;
+    const GridReadTiming noWindow{.windowAfterMs = std::numeric_limits<long long>::max()};
+    int rows = 0;
+    for (auto _ : state) {
+        q.open();
+        readRowsUpTo(q, kFar, noWindow);
+        rows = q.recordCount();
+        state.PauseTiming();
+        q.close();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ServerLastOrderGridReading)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_ServerLastOrderRaw(benchmark::State& state)
+{
+    std::vector<std::optional<QByteArray>> values = handWrittenValues();
+    values[1] = server::serverText(Variant(periodStart(state.range(0))));
+    runRaw(state, handWritten(), values);
+}
+BENCHMARK(BM_ServerLastOrderRaw)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // 8 workstations numbering orders at once: a number from the sequence and its order, each
 // committed; items are numbers taken.

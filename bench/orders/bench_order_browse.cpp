@@ -7,6 +7,10 @@
 //                        first rows, vs Count/Raw: the same aggregate over the orders' table
 //   LastRowOfYear/Window - a year's search and a move to its last row
 //                        vs LastRowOfYear/Raw: every row of that year stepped raw
+//   LastOrder/Window   - over a year (1) and every period (2), Ctrl+End on the list once its count
+//                        is shown: the grid reads up to the last order (the progress window
+//                        past a second) vs LastOrder/Query: the list's query read to its last
+//                        row, and LastOrder/Raw: every row of that search stepped raw
 //   Memory             - resident memory after a year's search against after a month's
 #include "demo_orders_session.h"
 #include "orders/browser/ordem_compra_direta.h"
@@ -18,6 +22,7 @@
 #include "platform/widgets/data_grid.h"
 #include "support/order_browse_raw.h"
 
+#include <QKeyEvent>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -229,6 +234,52 @@ void BM_LastRowOfYearRaw(benchmark::State& state)
     runRaw(state, 1, 0);
 }
 BENCHMARK(BM_LastRowOfYearRaw)->Unit(benchmark::kMillisecond);
+
+// Ctrl+End on the list with its count shown: the search and the count (timed apart, under
+// Count/Window) come before, outside the time.
+void BM_LastOrderWindow(benchmark::State& state)
+{
+    session();
+    TF_OrdemCompraDireta window;
+    window.show();
+    QApplication::processEvents();
+    erp::DataGrid& grid = *window.cxGridPrincipal;
+    for (auto _ : state) {
+        state.PauseTiming();
+        busca(window, state.range(0));
+        QApplication::processEvents();  // the count follows the first rows
+        state.ResumeTiming();
+        QKeyEvent ctrlEnd(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(&grid, &ctrlEnd);
+    }
+    const erp::Query& q = *window.MainTable;
+    state.counters["rows_read"] = q.recordCount();
+    state.counters["grid_rows"] = grid.gridModel().rowCount();
+    state.counters["at_last"] = q.recNo() == q.recordCount() && grid.currentIndex().row() == q.recordCount() - 1;
+}
+BENCHMARK(BM_LastOrderWindow)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same read below the window: the list's query alone, to its last row.
+void BM_LastOrderQuery(benchmark::State& state)
+{
+    erp::Query q(&session().library->DBXConnection);
+    q.setSql(orders::sqlOrdemCompraDireta());
+    q.setFetchMode(erp::Query::FetchMode::OnDemand, 100);
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::abreLista(q, inicio(state.range(0)), kHoje);
+        state.ResumeTiming();
+        q.last();
+    }
+    state.counters["rows_read"] = q.recordCount();
+}
+BENCHMARK(BM_LastOrderQuery)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_LastOrderRaw(benchmark::State& state)
+{
+    runRaw(state, state.range(0), 0);
+}
+BENCHMARK(BM_LastOrderRaw)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // A month's search shown, then a year's: the list keeps what it read, not the result.
 void BM_Memory(benchmark::State& state)

@@ -53,6 +53,8 @@ void TF_OrdemCompraDireta::atualizaResumo()
         quantidade_ = resumo->fieldByName(QStringLiteral("QUANTIDADE")).asInteger();
         somaFrete_ = resumo->fieldByName(QStringLiteral("FRETE")).asFloat();
         somaValorTotal_ = resumo->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat();
+        // The list then has a row for every order, read when it comes into view.
+        cxGridPrincipal->gridModel().setResultCount(quantidade_);
     }
     mostraResumo();
 }

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace erp {
@@ -50,6 +51,13 @@ DataGrid::DataGrid(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
     addExportEntry(*this, [this] { return model_->query(); }, [this] { return sheetColumns(*this); });
+    // While the thumb is dragged the rows under it are only counted; they are read where it is
+    // let go.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!verticalScrollBar()->isSliderDown())
+            readRowsInView();
+    });
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, &DataGrid::readRowsInView);
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (onTitleClick)
@@ -219,11 +227,50 @@ void DataGrid::followQuery()
     following_ = false;
 }
 
+void DataGrid::readRowsInView()
+{
+    const int rows = model_->rowCount();
+    if (reading_ || rows <= model_->dataRowCount() || !model_->groupFields().isEmpty())
+        return;
+    const int bottom = rowAt(viewport()->height() - 1);
+    readUpTo(bottom < 0 ? rows - 1 : bottom);
+}
+
+bool DataGrid::readUpTo(int viewRow)
+{
+    if (viewRow < model_->dataRowCount())
+        return true;
+    if (reading_)
+        return false;
+    const QScopedValueRollback hold(reading_, true);
+    const bool reached = model_->readUpTo(viewRow);
+    if (!reached && model_->dataRowCount() > 0) {
+        // The view stops at the rows read, without reading again for the scroll.
+        const int last = model_->dataRowCount() - 1;
+        const int column = qMax(0, currentIndex().column());
+        scrollTo(model_->index(last, column), QAbstractItemView::PositionAtBottom);
+    }
+    return reached;
+}
+
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    QTableView::currentChanged(current, previous);
+    {
+        // The base scrolls to the row: the row and what comes into view with it are read below,
+        // in one reading.
+        const QScopedValueRollback hold(reading_, true);
+        QTableView::currentChanged(current, previous);
+    }
+    const bool reached = !current.isValid() || !model_->groupFields().isEmpty() || readUpTo(current.row());
+    if (reached)
+        readRowsInView();
     if (following_ || !current.isValid() || current.row() == previous.row())
         return;
+    if (!reached) {
+        // Cancelled: the query stays at its row, and the grid goes back there.
+        QMetaObject::invokeMethod(this, &DataGrid::followQuery, Qt::QueuedConnection);
+        return;
+    }
     Query* q = model_->query();
     const int row = model_->dataRow(current.row());
     if (!q || row < 0)

@@ -5,6 +5,12 @@
 // instance because posting it failed, the grid goes back). Columns are set by the window
 // (GridColumn); the grid can be read-only as a whole, fill its width, group its rows and show a
 // footer line with sums.
+//
+// Over a query that reads its rows as they are shown and whose result's count the window gave
+// (GridModel::setResultCount), the grid has a row for every row of the result: rows not read
+// yet are read when they come into view (a scroll, a drag of the scroll bar once it is let go)
+// or become the current row (Ctrl+End, Page Down). A cancelled reading leaves the grid at the
+// rows read.
 
 #include "grid_column.h"
 #include "grid_model.h"
@@ -84,6 +90,10 @@ protected:
 
 private:
     void followQuery();
+    // Reads the rows in view that are not read yet.
+    void readRowsInView();
+    // Reads up to a view row; on a cancel, shows the last row read.
+    bool readUpTo(int viewRow);
     void applyColumns();
     void fitColumns();
     void applySpans();
@@ -95,6 +105,7 @@ private:
     bool columnsFill_ = false;
     bool footerVisible_ = false;
     bool placing_ = false;
+    bool reading_ = false;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

@@ -7,6 +7,8 @@
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
 
+#include <algorithm>
+
 namespace erp {
 
 class GridModel::Link final : public DataLink {
@@ -14,7 +16,7 @@ public:
     explicit Link(GridModel& model) : model_(model) {}
 
 protected:
-    void activeChanged(bool) override { model_.reset(); }
+    void activeChanged(bool) override { model_.queryOpenedOrClosed(); }
     void dataSetChanged() override { model_.rowsChanged(); }
     void rowsFetched() override { model_.rowsFetched(); }
     void recordChanged(Field*) override { model_.currentRowChanged(); }
@@ -104,6 +106,7 @@ void GridModel::rebuildGroups()
 {
     const Query* q = query();
     rowCount_ = q ? q->recordCount() : 0;
+    shown_ = rowsToShow();
     if (groupFields_.isEmpty() || !q) {
         layout_ = GroupedLayout();
         return;
@@ -124,6 +127,51 @@ void GridModel::reset()
     rebuildGroups();
     endResetModel();
     emit footerChanged();
+}
+
+void GridModel::queryOpenedOrClosed()
+{
+    // A count was of the result before: a new one follows the new result.
+    resultCount_ = -1;
+    reset();
+}
+
+int GridModel::rowsToShow() const
+{
+    const Query* q = query();
+    if (!q || q->fetchedAll() || !groupFields_.isEmpty())
+        return rowCount_;
+    return std::max(rowCount_, resultCount_);
+}
+
+void GridModel::setResultCount(int count)
+{
+    resultCount_ = count < 0 ? -1 : count;
+    if (!groupFields_.isEmpty())
+        return;
+    const int before = shown_;
+    const int now = rowsToShow();
+    if (now > before) {
+        beginInsertRows(QModelIndex(), before, now - 1);
+        shown_ = now;
+        endInsertRows();
+    } else if (now < before) {
+        beginRemoveRows(QModelIndex(), now, before - 1);
+        shown_ = now;
+        endRemoveRows();
+    }
+}
+
+bool GridModel::readUpTo(int viewRow)
+{
+    Query* q = query();
+    if (!q || !groupFields_.isEmpty() || viewRow < 0)
+        return false;
+    bool reached = false;
+    guarded([&] { reached = readRowsUpTo(*q, viewRow, readTiming_); });
+    // A result that ended without a row more sends no notification: the rows shown follow.
+    rowsFetched();
+    return reached && viewRow < rowCount_;
 }
 
 void GridModel::rowsChanged()
@@ -148,20 +196,36 @@ void GridModel::rowsFetched()
         reset();
         return;
     }
-    if (count == rowCount_)
-        return;
-    // The rows come after the ones shown: the view keeps its place and its selection.
-    beginInsertRows(QModelIndex(), rowCount_, count - 1);
+    const int readBefore = rowCount_;
+    const int shownBefore = shown_;
     rowCount_ = count;
-    endInsertRows();
-    std::fill(sums_.begin(), sums_.end(), std::nullopt);
-    emit footerChanged();
+    // Rows after the ones shown come at the end: the view keeps its place and its selection.
+    const int now = rowsToShow();
+    if (now > shownBefore) {
+        beginInsertRows(QModelIndex(), shownBefore, now - 1);
+        shown_ = now;
+        endInsertRows();
+    } else if (now < shownBefore) {
+        // The result ended before its count (orders deleted elsewhere since it was counted).
+        beginRemoveRows(QModelIndex(), now, shownBefore - 1);
+        shown_ = now;
+        endRemoveRows();
+    }
+    // Rows the view had as not read yet now have their values.
+    const int lastFilled = std::min(count, shownBefore) - 1;
+    if (lastFilled >= readBefore)
+        emit dataChanged(index(readBefore, 0), index(lastFilled, columnCount() - 1));
+    if (count != readBefore) {
+        std::fill(sums_.begin(), sums_.end(), std::nullopt);
+        emit footerChanged();
+    }
 }
 
 bool GridModel::canFetchMore(const QModelIndex& parent) const
 {
     const Query* q = query();
-    return !parent.isValid() && q && !q->fetchedAll();
+    // Rows the view already counts are read by readUpTo when it comes to them.
+    return !parent.isValid() && q && !q->fetchedAll() && shown_ <= rowCount_;
 }
 
 void GridModel::fetchMore(const QModelIndex& parent)
@@ -363,7 +427,7 @@ int GridModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return groupFields_.isEmpty() ? rowCount_ : static_cast<int>(layout_.rows.size());
+    return groupFields_.isEmpty() ? shown_ : static_cast<int>(layout_.rows.size());
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
@@ -432,7 +496,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (isGroupRow(index.row()) || !editable(index.column()))
+    if (dataRow(index.row()) < 0 || !editable(index.column()))
         return result;
     if (columns_[static_cast<std::size_t>(index.column())]->kind == GridColumn::Kind::CheckBox)
         return result | Qt::ItemIsUserCheckable;

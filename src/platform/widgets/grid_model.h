@@ -6,11 +6,17 @@
 // enters through the query's current row: it moves there, runs the column's validate event,
 // puts the query into edit and sets the field (and posts, for columns that post at once).
 //
+// A query that fetches on demand holds only the rows shown so far. Once the window knows the
+// rows of its whole result (its count), the model has that many rows, so that the scroll bar
+// covers the result; a row not read yet is empty until readUpTo reads it (the grid asks when
+// the view comes to it).
+//
 // With group columns set, rows are sorted by their group values and each group gets a group row
 // (see grid_grouping.h); group rows span the grid and can be collapsed.
 
 #include "grid_column.h"
 #include "grid_grouping.h"
+#include "grid_reading.h"
 
 #include <QAbstractTableModel>
 #include <QSet>
@@ -60,7 +66,18 @@ public:
     // The query row shown in a view row (-1 for a group row), and back (-1 when collapsed away).
     int dataRow(int viewRow) const;
     int viewRow(int dataRow) const;
+    // The rows read so far (with the rows not read yet, rowCount may be more).
     int dataRowCount() const;
+
+    // The rows of the query's whole result, as the window counted them; -1 (the default, and
+    // again once the query opens or closes) while they are not known. Ignored when grouped.
+    void setResultCount(int count);
+    int resultCount() const { return resultCount_; }
+    // Reads the query up to a view row not read yet (see grid_reading.h); false when the row was
+    // not reached: the user cancelled, the reading failed (the error was shown) or the result
+    // turned out shorter.
+    bool readUpTo(int viewRow);
+    void setReadTiming(GridReadTiming timing) { readTiming_ = timing; }
 
     // A query row's value in a column and its text as the grid shows it.
     Variant value(int dataRow, int column) const;
@@ -95,6 +112,8 @@ private:
     friend class Link;
 
     void reset();
+    void queryOpenedOrClosed();
+    int rowsToShow() const;
     void rowsChanged();
     void rowsFetched();
     void currentRowChanged();
@@ -109,7 +128,10 @@ private:
     std::vector<int> fieldIndex_;  // per column; -1 when the query has no such field
     std::vector<const Field*> fields_;
     bool readOnly_ = false;
-    int rowCount_ = 0;
+    int rowCount_ = 0;    // rows read, as the view last learned of them
+    int shown_ = 0;       // rows of the view when not grouped: rowCount_, or the result's count
+    int resultCount_ = -1;
+    GridReadTiming readTiming_;
 
     QStringList groupFields_;
     std::vector<int> groupFieldIndex_;
