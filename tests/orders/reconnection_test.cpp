@@ -2,13 +2,16 @@
 // administrator's pg_terminate_backend, as a restart or a failover does): the buyer reads one
 // message, his typed values stay in the window, and "Grava" then stores them. It used to be raw
 // English text at every later action, and only restarting the host helped.
-#include "editor_fixture.h"
+#include "closing_fixture.h"
 
+#include "orders/model/closing_statements.h"
 #include "platform/data/connection_lost.h"
 #include "platform/erpdb/server/pg_handle.h"
 #include "platform/widgets/data_edit.h"
+#include "platform/widgets/data_label.h"
 
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace erp::test {
@@ -23,15 +26,21 @@ struct Falha {
     bool avisa;  // the save was under way: the buyer is told; before it, nothing was lost
 };
 
-class ReconnectionTest : public EditorFixture, public ::testing::WithParamInterface<Falha> {
+// The module's session ended from the owner's connection on the server, beside a fixture of the
+// module's windows.
+template <class Janelas>
+class SessaoEncerrada : public Janelas {
 protected:
+    using Janelas::connection;
+    using Janelas::fx;
+
     void TearDown() override
     {
         if (observador_)
             connection().monitor().removeObserver(observador_);
         if (bloqueada_)
             aceitaConexoes(true);
-        EditorFixture::TearDown();
+        Janelas::TearDown();
     }
 
     // The owner's connection to the test's database, beside the module's.
@@ -62,8 +71,17 @@ protected:
     // The session is ended once, when the statement starting with prefix is about to be sent.
     void encerraAoEnviar(const QString& prefix)
     {
-        observador_ = connection().monitor().addObserver([this, prefix](const MonitoredStatement& s) {
-            if (!armado_ || !s.sql.startsWith(prefix))
+        encerraQuando([prefix](const QString& sql) { return sql.startsWith(prefix); });
+    }
+    // The same, at the first statement holding trecho.
+    void encerraNoTrecho(const QString& trecho)
+    {
+        encerraQuando([trecho](const QString& sql) { return sql.contains(trecho); });
+    }
+    void encerraQuando(std::function<bool(const QString&)> eh)
+    {
+        observador_ = connection().monitor().addObserver([this, eh = std::move(eh)](const MonitoredStatement& s) {
+            if (!armado_ || !eh(s.sql))
                 return;
             armado_ = false;
             encerraSessaoDoModulo();
@@ -74,6 +92,8 @@ protected:
     bool bloqueada_ = false;
     int observador_ = 0;
 };
+
+class ReconnectionTest : public SessaoEncerrada<EditorFixture>, public ::testing::WithParamInterface<Falha> {};
 
 TEST_P(ReconnectionTest, TheBuyersFreightStaysAndGravaStoresItAfterTheSessionEnds)
 {
@@ -203,6 +223,64 @@ TEST_F(ReconnectionTest, AnUnreachableDatabaseKeepsTheTypedWorkAndOffersToTryAga
     EXPECT_EQ(boxes.shown().size(), 3u) << boxes.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(gravado(ordem.numero, QStringLiteral("FRETE")), QStringLiteral("42"));
 }
+
+// ---- The closing ------------------------------------------------------------------------------
+
+// Where the closing's transaction loses its session: the statement holding this text.
+struct FalhaNoFechamento {
+    const char* nome;
+    const char* trecho;
+};
+
+void PrintTo(const FalhaNoFechamento& f, std::ostream* os)
+{
+    *os << f.nome;
+}
+
+class ClosingReconnection : public SessaoEncerrada<ClosingFixture>,
+                            public ::testing::WithParamInterface<FalhaNoFechamento> {};
+
+// The closing (approval block and the row, one transaction) loses its session: the buyer reads
+// the one message, the order is as it was (not approved, items not approved, still "Pendente" in
+// the window), and pressing "Fechar" again closes it.
+TEST_P(ClosingReconnection, LeavesTheOrderPendingAndFecharAgainClosesIt)
+{
+    limiteEmpresa(100);
+    const OrderKey o = pronta();
+    const QStringList itensAntes = itens(o.numero, "APROVADO");
+    QStringList aprovacaoAposFalha;
+    QString situacaoAposFalha;
+    altera(o.numero, [&](Editor& e) {
+        boxes.expect(MsgResult::Yes, ::orders::kMsgConfirmaFechamento).expect(MsgResult::Ok, connectionRestoredText());
+        encerraNoTrecho(QString::fromLatin1(GetParam().trecho));
+        e.B_FecharReabrir->click();
+        ASSERT_FALSE(armado_) << "the statement never came";
+        ASSERT_EQ(boxes.shown().size(), 2u) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(e.B_FecharReabrir->text(), QStringLiteral("&Fechar"));
+        EXPECT_EQ(e.txtSituacao->text(), kPendente);
+        EXPECT_TRUE(e.permiteAlteracao);
+        aprovacaoAposFalha = aprovacao(o.numero);
+        situacaoAposFalha = situacao(o.numero);
+        EXPECT_EQ(itens(o.numero, "APROVADO"), itensAntes);
+
+        boxes.expect(MsgResult::Yes, ::orders::kMsgConfirmaFechamento);
+        e.B_FecharReabrir->click();
+        EXPECT_EQ(boxes.shown().size(), 3u) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(e.B_FecharReabrir->text(), QStringLiteral("&Reabrir"));
+        EXPECT_EQ(e.txtSituacao->text(), kAguardando);
+    });
+    EXPECT_EQ(aprovacaoAposFalha, naoAprovada());
+    EXPECT_EQ(situacaoAposFalha, kPendente);
+    EXPECT_EQ(situacao(o.numero), kAguardando);
+    EXPECT_EQ(aprovacao(o.numero), (QStringList{"S", "1", "0", "data", "data"}));
+    EXPECT_EQ(itens(o.numero, "APROVADO"), (QStringList{"1", "0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Falhas, ClosingReconnection,
+                         ::testing::Values(FalhaNoFechamento{"NaLeituraDaSituacao", "FOR UPDATE"},
+                                           FalhaNoFechamento{"NoBlocoDeAprovacao", "SET APROVADO = DECODE"},
+                                           FalhaNoFechamento{"NoCommit", "COMMIT"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
 }  // namespace erp::test
