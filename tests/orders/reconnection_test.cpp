@@ -3,6 +3,7 @@
 // message, his typed values stay in the window, and "Grava" then stores them. It used to be raw
 // English text at every later action, and only restarting the host helped.
 #include "closing_fixture.h"
+#include "dispatch/envio_fixture.h"
 
 #include "orders/model/closing_statements.h"
 #include "platform/data/connection_lost.h"
@@ -280,6 +281,69 @@ INSTANTIATE_TEST_SUITE_P(Falhas, ClosingReconnection,
                          ::testing::Values(FalhaNoFechamento{"NaLeituraDaSituacao", "FOR UPDATE"},
                                            FalhaNoFechamento{"NoBlocoDeAprovacao", "SET APROVADO = DECODE"},
                                            FalhaNoFechamento{"NoCommit", "COMMIT"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- The sending ------------------------------------------------------------------------------
+
+// Where a sending loses its session: the first statement holding this text.
+struct FalhaNoEnvio {
+    const char* nome;
+    const char* trecho;
+};
+
+void PrintTo(const FalhaNoEnvio& f, std::ostream* os)
+{
+    *os << f.nome;
+}
+
+class SendingReconnection : public SessaoEncerrada<EnvioTest>, public ::testing::WithParamInterface<FalhaNoEnvio> {
+protected:
+    // The orders the sending marked, and whether each has one e-mail with its document.
+    void confereCadaOrdem(const std::vector<OrderKey>& ordens)
+    {
+        int marcadas = 0;
+        for (const OrderKey& o : ordens)
+            marcadas += enviada(o) == QLatin1String("1") ? 1 : 0;
+        EXPECT_EQ(notificacoes(QStringLiteral("ID_NOTIFICACAO")).size(), marcadas);
+        EXPECT_EQ(anexos(QStringLiteral("ID_NOTIFICACAO")), notificacoes(QStringLiteral("ID_NOTIFICACAO")));
+    }
+};
+
+// Two orders are e-mailed and the session ends at one moment of the sending: each order is
+// either untouched or e-mailed once with its document and marked; sending the untouched again
+// e-mails each order once in all.
+TEST_P(SendingReconnection, EachOrderIsUntouchedOrMailedOnceAndSendingAgainMailsItOnce)
+{
+    const std::vector<OrderKey> ordens{ordemDe(QStringLiteral("E")), ordemDe(QStringLiteral("E"))};
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail")).expect(MsgResult::Ok, connectionRestoredText());
+    encerraNoTrecho(QString::fromLatin1(GetParam().trecho));
+    envia(ordens);
+    EXPECT_FALSE(armado_) << "the statement never came";
+    // One message: the sending ends there, as the session's key lists of the orders went with it.
+    EXPECT_EQ(boxes.shown().size(), 2u) << boxes.texts().join(u'\n').toStdString();
+    confereCadaOrdem(ordens);
+
+    std::vector<OrderKey> naoEnviadas;
+    for (const OrderKey& o : ordens)
+        if (enviada(o) != QLatin1String("1"))
+            naoEnviadas.push_back(o);
+    ASSERT_FALSE(naoEnviadas.empty()) << "the session ended and nothing failed";
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    envia(naoEnviadas);
+    EXPECT_EQ(boxes.shown().size(), 3u) << boxes.texts().join(u'\n').toStdString();
+    confereCadaOrdem(ordens);
+    for (const OrderKey& o : ordens)
+        EXPECT_EQ(enviada(o), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Falhas, SendingReconnection,
+                         ::testing::Values(FalhaNoEnvio{"NaLeituraDaOrdem", "FOR UPDATE"},
+                                           FalhaNoEnvio{"NoEmail", "insert into taura.notificacao"},
+                                           FalhaNoEnvio{"NoPdf", "INSERT INTO TAURA.NOTIFICACAO_ANEXO"},
+                                           FalhaNoEnvio{"NaMarca", "set enviada = 1"},
+                                           FalhaNoEnvio{"NoCommit", "COMMIT"}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
