@@ -12,7 +12,9 @@
 #include "platform/widgets/data_label.h"
 
 #include <QUrl>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace erp::test {
@@ -345,6 +347,107 @@ INSTANTIATE_TEST_SUITE_P(Falhas, SendingReconnection,
                                            FalhaNoEnvio{"NaMarca", "set enviada = 1"},
                                            FalhaNoEnvio{"NoCommit", "COMMIT"}),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// The session ends while the statement is under way on the server: a trigger makes it wait for a
+// lock the owner holds, and another connection ends the session once the statement waits.
+struct EsperaNoEnvio {
+    const char* nome;
+    const char* gatilho;  // the trigger's table, moment and condition
+};
+
+void PrintTo(const EsperaNoEnvio& e, std::ostream* os)
+{
+    *os << e.nome;
+}
+
+class SendingReconnectionWhileWaiting : public SessaoEncerrada<EnvioTest>,
+                                        public ::testing::WithParamInterface<EsperaNoEnvio> {
+protected:
+    static constexpr const char* kTrava = "4401";
+
+    // Statements of the module that reach the trigger wait until libera.
+    void prende()
+    {
+        server::exec(trava_.get(),
+                     QByteArray("CREATE FUNCTION \"TAURA\".\"TESTE_ESPERA\"() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+                                "BEGIN PERFORM pg_advisory_xact_lock(")
+                         + kTrava + "); RETURN NEW; END\n$$");
+        server::exec(trava_.get(), QByteArray("CREATE TRIGGER \"TESTE_ESPERA\" ") + GetParam().gatilho
+                                        + " EXECUTE FUNCTION \"TAURA\".\"TESTE_ESPERA\"()");
+        server::exec(trava_.get(), QByteArray("SELECT pg_advisory_lock(") + kTrava + ")");
+    }
+    void libera()
+    {
+        server::exec(trava_.get(), QByteArray("SELECT pg_advisory_unlock(") + kTrava + ")");
+        const QByteArray gatilho = GetParam().gatilho;
+        const QByteArray tabela = gatilho.mid(gatilho.indexOf(" ON ") + 4).split(' ').front();
+        server::exec(trava_.get(), "DROP TRIGGER \"TESTE_ESPERA\" ON " + tabela);
+    }
+    // Watches from a connection of its own: the module's session is ended once it waits for the lock.
+    void vigia()
+    {
+        vigia_ = std::thread([this, url = fx.path()] {
+            server::PgConnection c = server::connect(url);
+            while (!para_) {
+                server::PgResult r = server::exec(
+                    c.get(), "SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = current_database() "
+                             "AND usename = 'COMPRADOR' AND wait_event_type = 'Lock' AND wait_event = 'advisory'");
+                if (PQntuples(r.get()) > 0) {
+                    encerrada_ = true;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    void TearDown() override
+    {
+        para_ = true;
+        if (vigia_.joinable())
+            vigia_.join();
+        SessaoEncerrada<EnvioTest>::TearDown();
+    }
+
+    server::PgConnection trava_ = dono();
+    std::thread vigia_;
+    std::atomic<bool> para_{false};
+    std::atomic<bool> encerrada_{false};
+};
+
+TEST_P(SendingReconnectionWhileWaiting, EachOrderIsUntouchedOrMailedOnceAndSendingAgainMailsItOnce)
+{
+    const std::vector<OrderKey> ordens{ordemDe(QStringLiteral("E")), ordemDe(QStringLiteral("E"))};
+    abre();
+    prende();
+    vigia();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail")).expect(MsgResult::Ok, connectionRestoredText());
+    envia(ordens);
+    para_ = true;
+    vigia_.join();
+    libera();
+    EXPECT_TRUE(encerrada_) << "the statement never waited";
+    EXPECT_EQ(boxes.shown().size(), 2u) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(notificacoes(QStringLiteral("ID_NOTIFICACAO")).size(), 0);
+    EXPECT_EQ(anexos(QStringLiteral("ID_NOTIFICACAO")).size(), 0);
+    for (const OrderKey& o : ordens)
+        EXPECT_EQ(enviada(o), QStringLiteral("0"));
+
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    envia(ordens);
+    EXPECT_EQ(boxes.shown().size(), 3u) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(notificacoes(QStringLiteral("ID_NOTIFICACAO")).size(), 2);
+    EXPECT_EQ(anexos(QStringLiteral("ID_NOTIFICACAO")), notificacoes(QStringLiteral("ID_NOTIFICACAO")));
+    for (const OrderKey& o : ordens)
+        EXPECT_EQ(enviada(o), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Falhas, SendingReconnectionWhileWaiting,
+    ::testing::Values(EsperaNoEnvio{"NoPdf", "BEFORE INSERT ON \"TAURA\".\"NOTIFICACAO_ANEXO\" FOR EACH ROW"},
+                      EsperaNoEnvio{"NaMarca", "BEFORE UPDATE ON \"TAURA_MAT\".\"ORDEM_COMPRA\" FOR EACH ROW "
+                                               "WHEN (NEW.\"ENVIADA\" = 1 AND OLD.\"ENVIADA\" = 0)"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
 }  // namespace erp::test
