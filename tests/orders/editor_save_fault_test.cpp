@@ -6,7 +6,6 @@
 #include "platform/erpdb/session.h"
 #include "platform/widgets/data_edit.h"
 
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace erp::test {
@@ -38,12 +37,8 @@ protected:
 TEST_P(OrderSaveFaultTest, TheTypedFreightStaysAndGravaStoresItOnceTheDatabaseAnswers)
 {
     const GravacaoFalhaCase& c = GetParam();
-    const QByteArray variavel("ERP_STATEMENT_TIMEOUT");
-    const auto restaura = qScopeGuard([&] { qunsetenv(variavel.constData()); });
-    if (*c.statementTimeout) {
-        qputenv(variavel.constData(), c.statementTimeout);
-        connect();
-    }
+    if (*c.statementTimeout)
+        tempoLimiteDeComandos(c.statementTimeout);
     const auto ordem = fx.order();
     boxes.expect(MsgResult::Ok, QString::fromUtf8(c.texto));
     QString gravadoNaFalha;
