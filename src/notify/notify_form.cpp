@@ -7,6 +7,7 @@
 #include "notify/substitui_variavel.h"
 #include "notify/tamanho_arquivo.h"
 #include "platform/core/errors.h"
+#include "platform/data/connection_lost.h"
 #include "platform/data/transaction.h"
 #include "platform/widgets/dialog_service.h"
 
@@ -43,13 +44,17 @@ void bindNumero(erp::Param& param, const erp::Variant& valor)
     }
 }
 
-// Runs one insert. A failure gives its text after prefixo; a silent abort goes on to the caller.
+// Runs one insert. A failure gives its text after prefixo; a silent abort goes on to the caller,
+// and so does a lost session: the caller's transaction and what it had set up in the session
+// (its key lists) went with it, so the caller's action cannot go on as if one e-mail had failed.
 std::optional<QString> executaInsert(const QString& prefixo, const std::function<void()>& insert)
 {
     try {
         insert();
         return std::nullopt;
     } catch (const erp::Abort&) {
+        throw;
+    } catch (const erp::ConnectionLost&) {
         throw;
     } catch (const erp::Error& e) {
         return prefixo + e.message();

@@ -5,7 +5,6 @@
 #include "platform/erpdb/session.h"
 #include "platform/widgets/data_date_edit.h"
 
-#include <QScopeGuard>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -40,12 +39,8 @@ protected:
 TEST_P(SearchFaultTest, TheListStaysAsItWasAndTheMessageSaysSo)
 {
     const BuscaFalhaCase& c = GetParam();
-    const QByteArray variavel("ERP_STATEMENT_TIMEOUT");
-    const auto restaura = qScopeGuard([&] { qunsetenv(variavel.constData()); });
-    if (*c.statementTimeout) {
-        qputenv(variavel.constData(), c.statementTimeout);
-        connect();
-    }
+    if (*c.statementTimeout)
+        tempoLimiteDeComandos(c.statementTimeout);
     const auto ordem = fx.order({.situation = Situation::Aprovado, .emissao = hoje(), .items = {{.quantidade = 1}}});
     const auto outra = fx.order({.situation = Situation::Aprovado, .emissao = hoje().addDays(-1), .items = {{.quantidade = 1}}});
     const auto antiga = fx.order({.situation = Situation::Aprovado, .emissao = hoje().addDays(-60), .items = {{.quantidade = 1}}});

@@ -21,7 +21,21 @@ protected:
     // 15/03/2025, the fixture's server date.
     static TDateTime hoje() { return TDateTime::fromParts(2025, 3, 15); }
 
-    void TearDown() override { browser.reset(); }
+    void TearDown() override
+    {
+        browser.reset();
+        if (tempoLimitePosto_)
+            qunsetenv("ERP_STATEMENT_TIMEOUT");
+    }
+
+    // Connects the module's session again with the deployment's statement timeout (seconds), as
+    // on a workstation whose settings say so; the setting lasts until the test ends.
+    void tempoLimiteDeComandos(const char* segundos)
+    {
+        qputenv("ERP_STATEMENT_TIMEOUT", segundos);
+        tempoLimitePosto_ = true;
+        connect();
+    }
 
     // The browser shown: period and company set, the search run.
     TF_OrdemCompraDireta& abre()
@@ -100,6 +114,9 @@ protected:
     ScriptedDialogs boxes;
     ScriptedModals modals;
     std::unique_ptr<TF_OrdemCompraDireta> browser;
+
+private:
+    bool tempoLimitePosto_ = false;
 };
 
 }  // namespace erp::test

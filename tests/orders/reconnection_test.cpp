@@ -2,13 +2,19 @@
 // administrator's pg_terminate_backend, as a restart or a failover does): the buyer reads one
 // message, his typed values stay in the window, and "Grava" then stores them. It used to be raw
 // English text at every later action, and only restarting the host helped.
-#include "editor_fixture.h"
+#include "closing_fixture.h"
+#include "dispatch/envio_fixture.h"
 
+#include "orders/model/closing_statements.h"
 #include "platform/data/connection_lost.h"
 #include "platform/erpdb/server/pg_handle.h"
 #include "platform/widgets/data_edit.h"
+#include "platform/widgets/data_label.h"
 
 #include <QUrl>
+#include <atomic>
+#include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace erp::test {
@@ -23,15 +29,21 @@ struct Falha {
     bool avisa;  // the save was under way: the buyer is told; before it, nothing was lost
 };
 
-class ReconnectionTest : public EditorFixture, public ::testing::WithParamInterface<Falha> {
+// The module's session ended from the owner's connection on the server, beside a fixture of the
+// module's windows.
+template <class Janelas>
+class SessaoEncerrada : public Janelas {
 protected:
+    using Janelas::connection;
+    using Janelas::fx;
+
     void TearDown() override
     {
         if (observador_)
             connection().monitor().removeObserver(observador_);
         if (bloqueada_)
             aceitaConexoes(true);
-        EditorFixture::TearDown();
+        Janelas::TearDown();
     }
 
     // The owner's connection to the test's database, beside the module's.
@@ -62,8 +74,17 @@ protected:
     // The session is ended once, when the statement starting with prefix is about to be sent.
     void encerraAoEnviar(const QString& prefix)
     {
-        observador_ = connection().monitor().addObserver([this, prefix](const MonitoredStatement& s) {
-            if (!armado_ || !s.sql.startsWith(prefix))
+        encerraQuando([prefix](const QString& sql) { return sql.startsWith(prefix); });
+    }
+    // The same, at the first statement holding trecho.
+    void encerraNoTrecho(const QString& trecho)
+    {
+        encerraQuando([trecho](const QString& sql) { return sql.contains(trecho); });
+    }
+    void encerraQuando(std::function<bool(const QString&)> eh)
+    {
+        observador_ = connection().monitor().addObserver([this, eh = std::move(eh)](const MonitoredStatement& s) {
+            if (!armado_ || !eh(s.sql))
                 return;
             armado_ = false;
             encerraSessaoDoModulo();
@@ -74,6 +95,8 @@ protected:
     bool bloqueada_ = false;
     int observador_ = 0;
 };
+
+class ReconnectionTest : public SessaoEncerrada<EditorFixture>, public ::testing::WithParamInterface<Falha> {};
 
 TEST_P(ReconnectionTest, TheBuyersFreightStaysAndGravaStoresItAfterTheSessionEnds)
 {
@@ -203,6 +226,228 @@ TEST_F(ReconnectionTest, AnUnreachableDatabaseKeepsTheTypedWorkAndOffersToTryAga
     EXPECT_EQ(boxes.shown().size(), 3u) << boxes.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(gravado(ordem.numero, QStringLiteral("FRETE")), QStringLiteral("42"));
 }
+
+// ---- The closing ------------------------------------------------------------------------------
+
+// Where the closing's transaction loses its session: the statement holding this text.
+struct FalhaNoFechamento {
+    const char* nome;
+    const char* trecho;
+};
+
+void PrintTo(const FalhaNoFechamento& f, std::ostream* os)
+{
+    *os << f.nome;
+}
+
+class ClosingReconnection : public SessaoEncerrada<ClosingFixture>,
+                            public ::testing::WithParamInterface<FalhaNoFechamento> {};
+
+// The closing (approval block and the row, one transaction) loses its session: the buyer reads
+// the one message, the order is as it was (not approved, items not approved, still "Pendente" in
+// the window), and pressing "Fechar" again closes it.
+TEST_P(ClosingReconnection, LeavesTheOrderPendingAndFecharAgainClosesIt)
+{
+    limiteEmpresa(100);
+    const OrderKey o = pronta();
+    const QStringList itensAntes = itens(o.numero, "APROVADO");
+    QStringList aprovacaoAposFalha;
+    QString situacaoAposFalha;
+    altera(o.numero, [&](Editor& e) {
+        boxes.expect(MsgResult::Yes, ::orders::kMsgConfirmaFechamento).expect(MsgResult::Ok, connectionRestoredText());
+        encerraNoTrecho(QString::fromLatin1(GetParam().trecho));
+        e.B_FecharReabrir->click();
+        ASSERT_FALSE(armado_) << "the statement never came";
+        ASSERT_EQ(boxes.shown().size(), 2u) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(e.B_FecharReabrir->text(), QStringLiteral("&Fechar"));
+        EXPECT_EQ(e.txtSituacao->text(), kPendente);
+        EXPECT_TRUE(e.permiteAlteracao);
+        aprovacaoAposFalha = aprovacao(o.numero);
+        situacaoAposFalha = situacao(o.numero);
+        EXPECT_EQ(itens(o.numero, "APROVADO"), itensAntes);
+
+        boxes.expect(MsgResult::Yes, ::orders::kMsgConfirmaFechamento);
+        e.B_FecharReabrir->click();
+        EXPECT_EQ(boxes.shown().size(), 3u) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(e.B_FecharReabrir->text(), QStringLiteral("&Reabrir"));
+        EXPECT_EQ(e.txtSituacao->text(), kAguardando);
+    });
+    EXPECT_EQ(aprovacaoAposFalha, naoAprovada());
+    EXPECT_EQ(situacaoAposFalha, kPendente);
+    EXPECT_EQ(situacao(o.numero), kAguardando);
+    EXPECT_EQ(aprovacao(o.numero), (QStringList{"S", "1", "0", "data", "data"}));
+    EXPECT_EQ(itens(o.numero, "APROVADO"), (QStringList{"1", "0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Falhas, ClosingReconnection,
+                         ::testing::Values(FalhaNoFechamento{"NaLeituraDaSituacao", "FOR UPDATE"},
+                                           FalhaNoFechamento{"NoBlocoDeAprovacao", "SET APROVADO = DECODE"},
+                                           FalhaNoFechamento{"NoCommit", "COMMIT"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- The sending ------------------------------------------------------------------------------
+
+// Where a sending loses its session: the first statement holding this text.
+struct FalhaNoEnvio {
+    const char* nome;
+    const char* trecho;
+};
+
+void PrintTo(const FalhaNoEnvio& f, std::ostream* os)
+{
+    *os << f.nome;
+}
+
+class SendingReconnection : public SessaoEncerrada<EnvioTest>, public ::testing::WithParamInterface<FalhaNoEnvio> {
+protected:
+    // The orders the sending marked, and whether each has one e-mail with its document.
+    void confereCadaOrdem(const std::vector<OrderKey>& ordens)
+    {
+        int marcadas = 0;
+        for (const OrderKey& o : ordens)
+            marcadas += enviada(o) == QLatin1String("1") ? 1 : 0;
+        EXPECT_EQ(notificacoes(QStringLiteral("ID_NOTIFICACAO")).size(), marcadas);
+        EXPECT_EQ(anexos(QStringLiteral("ID_NOTIFICACAO")), notificacoes(QStringLiteral("ID_NOTIFICACAO")));
+    }
+};
+
+// Two orders are e-mailed and the session ends at one moment of the sending: each order is
+// either untouched or e-mailed once with its document and marked; sending the untouched again
+// e-mails each order once in all.
+TEST_P(SendingReconnection, EachOrderIsUntouchedOrMailedOnceAndSendingAgainMailsItOnce)
+{
+    const std::vector<OrderKey> ordens{ordemDe(QStringLiteral("E")), ordemDe(QStringLiteral("E"))};
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail")).expect(MsgResult::Ok, connectionRestoredText());
+    encerraNoTrecho(QString::fromLatin1(GetParam().trecho));
+    envia(ordens);
+    EXPECT_FALSE(armado_) << "the statement never came";
+    // One message: the sending ends there, as the session's key lists of the orders went with it.
+    EXPECT_EQ(boxes.shown().size(), 2u) << boxes.texts().join(u'\n').toStdString();
+    confereCadaOrdem(ordens);
+
+    std::vector<OrderKey> naoEnviadas;
+    for (const OrderKey& o : ordens)
+        if (enviada(o) != QLatin1String("1"))
+            naoEnviadas.push_back(o);
+    ASSERT_FALSE(naoEnviadas.empty()) << "the session ended and nothing failed";
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    envia(naoEnviadas);
+    EXPECT_EQ(boxes.shown().size(), 3u) << boxes.texts().join(u'\n').toStdString();
+    confereCadaOrdem(ordens);
+    for (const OrderKey& o : ordens)
+        EXPECT_EQ(enviada(o), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Falhas, SendingReconnection,
+                         ::testing::Values(FalhaNoEnvio{"NaLeituraDaOrdem", "FOR UPDATE"},
+                                           FalhaNoEnvio{"NoEmail", "insert into taura.notificacao"},
+                                           FalhaNoEnvio{"NoPdf", "INSERT INTO TAURA.NOTIFICACAO_ANEXO"},
+                                           FalhaNoEnvio{"NaMarca", "set enviada = 1"},
+                                           FalhaNoEnvio{"NoCommit", "COMMIT"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// The session ends while the statement is under way on the server: a trigger makes it wait for a
+// lock the owner holds, and another connection ends the session once the statement waits.
+struct EsperaNoEnvio {
+    const char* nome;
+    const char* gatilho;  // the trigger's table, moment and condition
+};
+
+void PrintTo(const EsperaNoEnvio& e, std::ostream* os)
+{
+    *os << e.nome;
+}
+
+class SendingReconnectionWhileWaiting : public SessaoEncerrada<EnvioTest>,
+                                        public ::testing::WithParamInterface<EsperaNoEnvio> {
+protected:
+    static constexpr const char* kTrava = "4401";
+
+    // Statements of the module that reach the trigger wait until libera.
+    void prende()
+    {
+        server::exec(trava_.get(),
+                     QByteArray("CREATE FUNCTION \"TAURA\".\"TESTE_ESPERA\"() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+                                "BEGIN PERFORM pg_advisory_xact_lock(")
+                         + kTrava + "); RETURN NEW; END\n$$");
+        server::exec(trava_.get(), QByteArray("CREATE TRIGGER \"TESTE_ESPERA\" ") + GetParam().gatilho
+                                        + " EXECUTE FUNCTION \"TAURA\".\"TESTE_ESPERA\"()");
+        server::exec(trava_.get(), QByteArray("SELECT pg_advisory_lock(") + kTrava + ")");
+    }
+    void libera()
+    {
+        server::exec(trava_.get(), QByteArray("SELECT pg_advisory_unlock(") + kTrava + ")");
+        const QByteArray gatilho = GetParam().gatilho;
+        const QByteArray tabela = gatilho.mid(gatilho.indexOf(" ON ") + 4).split(' ').front();
+        server::exec(trava_.get(), "DROP TRIGGER \"TESTE_ESPERA\" ON " + tabela);
+    }
+    // Watches from a connection of its own: the module's session is ended once it waits for the lock.
+    void vigia()
+    {
+        vigia_ = std::thread([this, url = fx.path()] {
+            server::PgConnection c = server::connect(url);
+            while (!para_) {
+                server::PgResult r = server::exec(
+                    c.get(), "SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = current_database() "
+                             "AND usename = 'COMPRADOR' AND wait_event_type = 'Lock' AND wait_event = 'advisory'");
+                if (PQntuples(r.get()) > 0) {
+                    encerrada_ = true;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    void TearDown() override
+    {
+        para_ = true;
+        if (vigia_.joinable())
+            vigia_.join();
+        SessaoEncerrada<EnvioTest>::TearDown();
+    }
+
+    server::PgConnection trava_ = dono();
+    std::thread vigia_;
+    std::atomic<bool> para_{false};
+    std::atomic<bool> encerrada_{false};
+};
+
+TEST_P(SendingReconnectionWhileWaiting, EachOrderIsUntouchedOrMailedOnceAndSendingAgainMailsItOnce)
+{
+    const std::vector<OrderKey> ordens{ordemDe(QStringLiteral("E")), ordemDe(QStringLiteral("E"))};
+    abre();
+    prende();
+    vigia();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail")).expect(MsgResult::Ok, connectionRestoredText());
+    envia(ordens);
+    para_ = true;
+    vigia_.join();
+    libera();
+    EXPECT_TRUE(encerrada_) << "the statement never waited";
+    EXPECT_EQ(boxes.shown().size(), 2u) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(notificacoes(QStringLiteral("ID_NOTIFICACAO")).size(), 0);
+    EXPECT_EQ(anexos(QStringLiteral("ID_NOTIFICACAO")).size(), 0);
+    for (const OrderKey& o : ordens)
+        EXPECT_EQ(enviada(o), QStringLiteral("0"));
+
+    abre();
+    boxes.expect(MsgResult::Yes, QStringLiteral("Deseja enviar o E-Mail"));
+    envia(ordens);
+    EXPECT_EQ(boxes.shown().size(), 3u) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(notificacoes(QStringLiteral("ID_NOTIFICACAO")).size(), 2);
+    EXPECT_EQ(anexos(QStringLiteral("ID_NOTIFICACAO")), notificacoes(QStringLiteral("ID_NOTIFICACAO")));
+    for (const OrderKey& o : ordens)
+        EXPECT_EQ(enviada(o), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Falhas, SendingReconnectionWhileWaiting,
+    ::testing::Values(EsperaNoEnvio{"NoPdf", "BEFORE INSERT ON \"TAURA\".\"NOTIFICACAO_ANEXO\" FOR EACH ROW"},
+                      EsperaNoEnvio{"NaMarca", "BEFORE UPDATE ON \"TAURA_MAT\".\"ORDEM_COMPRA\" FOR EACH ROW "
+                                               "WHEN (NEW.\"ENVIADA\" = 1 AND OLD.\"ENVIADA\" = 0)"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
 }  // namespace erp::test
