@@ -10,6 +10,7 @@
 #include "platform/erpdb/server/pg_handle.h"
 #include "platform/widgets/data_edit.h"
 #include "platform/widgets/data_label.h"
+#include "platform/widgets/data_lookup_combo_box.h"
 
 #include <QUrl>
 #include <atomic>
@@ -134,6 +135,59 @@ TEST_P(ReconnectionTest, TheBuyersFreightStaysAndGravaStoresItAfterTheSessionEnd
 INSTANTIATE_TEST_SUITE_P(Falhas, ReconnectionTest,
                          ::testing::Values(Falha{"AntesDaGravacao", "START TRANSACTION", false},
                                            Falha{"NaGravacaoDaOrdem", "UPDATE", true},
+                                           Falha{"NoCommit", "COMMIT", true}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// A new payment condition changes the order's total, which is stored with the installments it
+// generates: a session ended in that save stores neither, the buyer is told, and "Grava" then
+// stores both. It used to say nothing and forget the installments, so that the save refused them
+// as divergent and wrote the new total beside the old installments.
+class InstallmentsReconnectionTest : public ReconnectionTest {
+protected:
+    QStringList parcelas(std::int64_t numero)
+    {
+        return committed(QStringLiteral("SELECT VALOR_PARCELA FROM TAURA_MAT.PAGAMENTO_ORDEM WHERE NUMERO_ORDEM_COMPRA = %1 "
+                                        "ORDER BY DATA_VENCIMENTO")
+                             .arg(numero));
+    }
+};
+
+TEST_P(InstallmentsReconnectionTest, TheNewTotalAndItsInstallmentsAreStoredTogetherByTheNextGrava)
+{
+    const int cond = fx.paymentCondition({{7, 50}, {14, 50}}, 10);
+    const auto ordem = fx.order({.previsaoEntrega = TDateTime::fromParts(2025, 3, 25),
+                                 .items = {{.quantidade = 2, .valorUnitario = 100}}});
+    const QString totalAntes = gravado(ordem.numero, QStringLiteral("VALOR_TOTAL"));
+    const QStringList parcelasAntes = parcelas(ordem.numero);
+    armado_ = false;
+    encerraAoEnviar(QString::fromLatin1(GetParam().noEnvioDe));
+    boxes.expect(MsgResult::Yes, QStringLiteral("Esta mudança irá regerar as parcelas!"))
+        .expect(MsgResult::Ok, connectionRestoredText());
+    QString totalAposFalha;
+    QStringList parcelasAposFalha;
+    altera(ordem.numero, [&](Editor& e) {
+        e.cmbPrazoPagamentoEnter(e.cmbPrazoPagamento);
+        campo("ID_CONDICAO_PAGAMENTO_COMPRA").setAsInteger(cond);
+        armado_ = true;
+        e.cmbPrazoPagamentoCloseUp(e.cmbPrazoPagamento);
+        EXPECT_FALSE(armado_) << "the statement never came";
+        EXPECT_EQ(boxes.shown().size(), 2u) << boxes.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_DOUBLE_EQ(campo("VALOR_TOTAL").asFloat(), 180);
+        totalAposFalha = gravado(ordem.numero, QStringLiteral("VALOR_TOTAL"));
+        parcelasAposFalha = parcelas(ordem.numero);
+        e.B_Grava->click();
+        EXPECT_FALSE(e.isVisible()) << "the second Grava did not close the editor";
+    });
+    EXPECT_EQ(boxes.shown().size(), 2u) << boxes.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(totalAposFalha, totalAntes);
+    EXPECT_EQ(parcelasAposFalha, parcelasAntes);
+    EXPECT_EQ(gravado(ordem.numero, QStringLiteral("VALOR_TOTAL")), QStringLiteral("180"));
+    EXPECT_EQ(parcelas(ordem.numero), (QStringList{QStringLiteral("90"), QStringLiteral("90")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Falhas, InstallmentsReconnectionTest,
+                         ::testing::Values(Falha{"NaGravacaoDaOrdem", "UPDATE", true},
+                                           Falha{"NasParcelas", "DECLARE", true},
                                            Falha{"NoCommit", "COMMIT", true}),
                          [](const auto& info) { return std::string(info.param.nome); });
 

@@ -253,6 +253,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The installments generated while the order's save stores its new total.
     void gravaNaMesmaTransacao() override;
+    // A committed save took the installments that were due with it.
+    void transacaoEncerrada(bool gravado) override;
 
 private:
     void montaBarraFerramentas();
@@ -286,6 +288,7 @@ private:
     void gravaTotal();
     // The database block that writes the installments of the order row's condition and total.
     void executaGeracaoParcelas();
+    // Set while a generation waits for the order's save: the save that commits stores them.
     bool geraParcelasAoGravar_ = false;
     // Refuses a material that another item of the order already holds.
     void verificaMaterialRepetido(erp::Query& item);

@@ -37,6 +37,8 @@ void fundo(QWidget* w, bool editavel)
 void TF_OrdemCompraDiretaDetalhe::FormShow(QObject* Sender)
 {
     FirstTabField = edtFornecedor;
+    // Installments due from an order shown before went with it.
+    geraParcelasAoGravar_ = false;
     TCF_DetailGridXE::FormShow(Sender);
 
     erp::Query& parametros = *browser_->Q_Parametros;

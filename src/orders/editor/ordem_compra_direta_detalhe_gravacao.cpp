@@ -35,7 +35,8 @@ bool TF_OrdemCompraDiretaDetalhe::ValidaGravacao()
     bool valido = true;
     const double totalParcelas = Q_CondicaoPagamento->fieldByName(QStringLiteral("TOTAL_PARCELAS")).asFloat();
     const double valorTotal = q.fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat();
-    if (!orders::parcelasConferem(totalParcelas, valorTotal)) {
+    // Installments still due are generated from this total in the save's own transaction.
+    if (!geraParcelasAoGravar_ && !orders::parcelasConferem(totalParcelas, valorTotal)) {
         // The total just written is kept even though the save is refused.
         if (erp::isEditing(q.state()))
             gravaOrdem();

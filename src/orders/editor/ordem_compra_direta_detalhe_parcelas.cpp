@@ -8,6 +8,7 @@
 #include "orders/model/editor_statements.h"
 #include "orders/model/order_editor_rules.h"
 #include "platform/core/errors.h"
+#include "platform/data/connection_lost.h"
 #include "platform/data/query.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/dialog_service.h"
@@ -48,6 +49,9 @@ void TF_OrdemCompraDiretaDetalhe::cmbPrazoPagamentoCloseUp(QObject*)
         }
         GeraParcelas();
         condicaoPagamentoCompraOld = nova;
+    } catch (const erp::ConnectionLost& e) {
+        // Nothing else tells the buyer that the choice on screen was not stored.
+        erp::showException(e);
     } catch (const std::exception&) {
     }
 }
@@ -84,11 +88,16 @@ void TF_OrdemCompraDiretaDetalhe::GeraParcelas()
             // new one, and are stored in the same transaction as it.
             AtualizaTotais();
             geraParcelasAoGravar_ = !semPrevisao;
-            const struct Fim {
-                bool& flag;
-                ~Fim() { flag = false; }
-            } fim{geraParcelasAoGravar_};
-            gravaOrdem();
+            try {
+                gravaOrdem();
+            } catch (const erp::ConnectionLost&) {
+                // Neither the new total nor the installments were stored: they stay due, and the
+                // buyer's next save stores them together.
+                throw;
+            } catch (...) {
+                geraParcelasAoGravar_ = false;
+                throw;
+            }
             gerada = !semPrevisao;
         }
         if (semPrevisao) {
@@ -110,6 +119,12 @@ void TF_OrdemCompraDiretaDetalhe::gravaNaMesmaTransacao()
 {
     if (geraParcelasAoGravar_)
         executaGeracaoParcelas();
+}
+
+void TF_OrdemCompraDiretaDetalhe::transacaoEncerrada(bool gravado)
+{
+    if (gravado)
+        geraParcelasAoGravar_ = false;
 }
 
 void TF_OrdemCompraDiretaDetalhe::executaGeracaoParcelas()
