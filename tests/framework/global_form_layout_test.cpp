@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMargins>
 #include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -103,6 +104,21 @@ public:
     }
 };
 
+// A window whose grid shares its width among its columns, as the editor's do.
+class TF_JanelaGradeCheia : public TF_Janela {
+public:
+    TF_JanelaGradeCheia() : TF_Janela(nullptr, QStringLiteral("F_JanelaGradeCheia")) { grid->setColumnsFill(true); }
+};
+
+// The user drags the right border of a column's title by dx pixels.
+void arrastaBorda(QHeaderView& titulos, int column, int dx)
+{
+    const QPoint borda(titulos.sectionViewportPosition(column) + titulos.sectionSize(column) - 1, titulos.height() / 2);
+    QTest::mousePress(titulos.viewport(), Qt::LeftButton, {}, borda);
+    QTest::mouseMove(titulos.viewport(), borda + QPoint(dx, 0));
+    QTest::mouseRelease(titulos.viewport(), Qt::LeftButton, {}, borda + QPoint(dx, 0));
+}
+
 struct ReopenCase {
     const char* name;
     std::unique_ptr<TF_Janela> (*cria)();
@@ -130,9 +146,14 @@ TEST_P(TenReopeningsTest, AWindowReopenedTenTimesIsWhereItsUserLeftIt)
     janela->move(janela->pos() + c.deslocamento);
     if (c.tamanho.isValid())
         janela->resize(c.tamanho);
-    janela->grid->horizontalHeader()->resizeSection(0, 57);
-    janela->grid->horizontalHeader()->resizeSection(1, 133);
+    arrastaBorda(*janela->grid->horizontalHeader(), 0, -23);
+    arrastaBorda(*janela->grid->horizontalHeader(), 1, 53);
     QApplication::processEvents();
+    const int larguras[] = {janela->largura(0), janela->largura(1)};
+    if (!janela->grid->columnsFill()) {
+        EXPECT_EQ(larguras[0], 57);
+        EXPECT_EQ(larguras[1], 133);
+    }
     const QRect moldura = janela->frameGeometry();
     const QRect area = janela->geometry();
     janela->close();
@@ -143,8 +164,8 @@ TEST_P(TenReopeningsTest, AWindowReopenedTenTimesIsWhereItsUserLeftIt)
         mostra(*janela);
         EXPECT_EQ(janela->frameGeometry(), moldura) << "opening " << vez;
         EXPECT_EQ(janela->geometry(), area) << "opening " << vez;
-        EXPECT_EQ(janela->largura(0), 57) << "opening " << vez;
-        EXPECT_EQ(janela->largura(1), 133) << "opening " << vez;
+        EXPECT_EQ(janela->largura(0), larguras[0]) << "opening " << vez;
+        EXPECT_EQ(janela->largura(1), larguras[1]) << "opening " << vez;
         janela->close();
         janela.reset();
     }
@@ -156,7 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReopenCase{"Resizable", []() -> std::unique_ptr<TF_Janela> {
                                      return std::make_unique<TF_JanelaRedimensionavel>();
                                  },
-                                 QPoint(-25, -15), QSize(660, 400)}),
+                                 QPoint(-25, -15), QSize(660, 400)},
+                      ReopenCase{"GridFillingItsWidth", []() -> std::unique_ptr<TF_Janela> {
+                                     return std::make_unique<TF_JanelaGradeCheia>();
+                                 },
+                                 QPoint(10, 20), QSize()}),
     [](const ::testing::TestParamInfo<ReopenCase>& info) { return std::string(info.param.name); });
 
 // Under a window manager the frame is a title bar of 20 px and a border of 1: the window comes

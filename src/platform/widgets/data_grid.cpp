@@ -12,7 +12,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <utility>
 
 namespace erp {
 
@@ -48,6 +50,8 @@ DataGrid::DataGrid(QWidget* parent)
     });
     connect(model_, &GridModel::footerChanged, footer_, qOverload<>(&QWidget::update));
     connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DataGrid::userResized);
+    horizontalHeader()->viewport()->installEventFilter(this);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
     addExportEntry(*this, [this] { return model_->query(); }, [this] { return sheetColumns(*this); });
     horizontalHeader()->setSectionsClickable(true);
@@ -100,6 +104,7 @@ void DataGrid::columnsChanged()
 
 void DataGrid::applyColumns()
 {
+    const QScopedValueRollback sizing(sizing_, true);
     QHeaderView* header = horizontalHeader();
     for (int i = 0; i < model_->columnCount(); ++i) {
         const GridColumn& c = model_->column(i);
@@ -136,6 +141,7 @@ void DataGrid::fitColumns()
     }
     if (total <= 0 || available <= 0)
         return;
+    const QScopedValueRollback sizing(sizing_, true);
     int used = 0;
     for (int i = 0; i < model_->columnCount(); ++i) {
         if (isColumnHidden(i))
@@ -145,6 +151,28 @@ void DataGrid::fitColumns()
         horizontalHeader()->resizeSection(i, qMax(8, width));
         used += width;
     }
+}
+
+void DataGrid::userResized()
+{
+    if (columnsFill_ && !sizing_)
+        resizedByUser_ = true;
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    // A column the user dragged in a grid filling its width: once he lets go, the widths he left
+    // are the shares, and the columns fill the width again in those shares; what he sees then is
+    // what the next opening gives back.
+    if (event->type() == QEvent::MouseButtonRelease && watched == horizontalHeader()->viewport() &&
+        std::exchange(resizedByUser_, false) && columnsFill_) {
+        for (int i = 0; i < model_->columnCount(); ++i) {
+            if (!isColumnHidden(i))
+                model_->column(i).width = horizontalHeader()->sectionSize(i);
+        }
+        fitColumns();
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void DataGrid::applySpans()

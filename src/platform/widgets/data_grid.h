@@ -81,11 +81,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void followQuery();
     void applyColumns();
     void fitColumns();
+    void userResized();
     void applySpans();
     void placeFooter();
 
@@ -95,6 +97,8 @@ private:
     bool columnsFill_ = false;
     bool footerVisible_ = false;
     bool placing_ = false;
+    bool sizing_ = false;  // the grid itself is setting the columns' widths
+    bool resizedByUser_ = false;  // since the header was last let go
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
