@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <utility>
 
 namespace erp {
@@ -117,6 +119,21 @@ void DataGrid::applyColumns()
     // A band row makes the header taller.
     header->updateGeometry();
     updateGeometries();
+}
+
+int DataGrid::fittingWidth(const QString& caption, const QString& value) const
+{
+    const QHeaderView& header = *horizontalHeader();
+    QStyleOptionHeader title;
+    title.initFrom(&header);
+    title.text = caption;
+    title.sortIndicator = QStyleOptionHeader::SortDown;
+    title.textAlignment = header.defaultAlignment();
+    const int forCaption = header.style()->sizeFromContents(QStyle::CT_HeaderSection, &title, QSize(), &header).width();
+    // The cell's text margins, as the delegate draws them, and the grid line.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int forValue = value.isEmpty() ? 0 : fontMetrics().horizontalAdvance(value) + 2 * margin + 1;
+    return qMax(forCaption, forValue);
 }
 
 void DataGrid::setColumnsFill(bool fill)

@@ -38,6 +38,10 @@ public:
     bool isReadOnly() const { return model_->isReadOnly(); }
     void setReadOnly(bool readOnly) { model_->setReadOnly(readOnly); }
 
+    // The width in pixels a column needs to show its caption (with the sort mark beside it) and
+    // a value whose text is value, neither cut.
+    int fittingWidth(const QString& caption, const QString& value) const;
+
     // Columns share the grid's width in proportion to their widths, without a horizontal scroll.
     bool columnsFill() const { return columnsFill_; }
     void setColumnsFill(bool fill);
