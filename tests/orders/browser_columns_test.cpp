@@ -3,10 +3,14 @@
 // are wider than the grid.
 #include "orders_fixture.h"
 
+#include "framework/grid_printer.h"
+
 #include <QScrollBar>
+#include <algorithm>
 #include <QStyleOptionViewItem>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <variant>
 
 namespace erp::test {
 namespace {
@@ -101,6 +105,37 @@ TEST_F(BrowserColumnsTest, ColumnsWiderThanTheGridScrollToTheLast)
     const int frete = coluna("FRETE");
     EXPECT_GE(titulos().sectionViewportPosition(frete), 0);
     EXPECT_LE(titulos().sectionViewportPosition(frete) + titulos().sectionSize(frete), grade().viewport()->width());
+}
+
+
+// The printed list ("Imprime") sizes its columns as the grid does, from its own texts: a column
+// the user narrowed on screen still prints whole, and the room left goes to the delivery place.
+TEST_F(BrowserColumnsTest, ThePrintedListShowsEveryCaptionAndValueWhole)
+{
+    titulos().resizeSection(coluna("ANO_ORDEM_COMPRA"), 12);
+    titulos().resizeSection(coluna("DATA_EMISSAO"), 30);
+    const GridPrintData data = TGridPrinter::collect(grade(), browser->windowTitle());
+    ASSERT_EQ(data.rows.size(), 1u);
+    const report::Document doc = TGridPrinter::document(data);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    QStringList textos;
+    double local = 0;
+    double outros = 0;
+    for (const report::Item& item : doc.pages.front().items) {
+        const auto* t = std::get_if<report::TextRun>(&item);
+        if (!t || t->text.isEmpty() || t->text == data.title)
+            continue;
+        textos << t->text;
+        if (t->text == QStringLiteral("Local Entrega"))
+            local = t->rectMm.width();
+        else if (data.captions.contains(t->text))
+            outros = std::max(outros, t->rectMm.width());
+    }
+    for (const QString& caption : data.captions)
+        EXPECT_TRUE(caption.isEmpty() || textos.contains(caption)) << caption.toStdString();
+    for (const QString& valor : data.rows.front())
+        EXPECT_TRUE(valor.isEmpty() || textos.contains(valor)) << valor.toStdString();
+    EXPECT_GT(local, outros);
 }
 
 }  // namespace
