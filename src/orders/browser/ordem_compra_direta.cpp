@@ -22,6 +22,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 TF_OrdemCompraDireta* F_OrdemCompraDireta = nullptr;
 
@@ -245,7 +246,6 @@ void TF_OrdemCompraDireta::montaGrade(QWidget& area)
         coluna.fieldName = QString::fromLatin1(c.campo);
         coluna.name = QStringLiteral("cxGridPrincipalDBTV") + coluna.fieldName;
         coluna.caption = texto(c.titulo);
-        coluna.width = cxGridPrincipal->fittingWidth(coluna.caption, amostra(c.amostra));
         coluna.fill = c.amostra == Amostra::Texto;
         coluna.readOnly = true;
         if (coluna.fieldName == QLatin1String("REDESPACHO"))
@@ -338,8 +338,21 @@ void TF_OrdemCompraDireta::ligaEventos()
     MainTable->beforePost = [this](erp::Query& q) { MainTableBeforePost(q); };
 }
 
+void TF_OrdemCompraDireta::ajustaLarguras()
+{
+    for (const Coluna& c : kColunas) {
+        erp::GridColumn& coluna = cxGridPrincipal->column(cxGridPrincipal->columnIndex(QString::fromLatin1(c.campo)));
+        coluna.width = cxGridPrincipal->fittingWidth(coluna.caption, amostra(c.amostra));
+    }
+    cxGridPrincipal->columnsChanged();
+}
+
 void TF_OrdemCompraDireta::showEvent(QShowEvent* event)
 {
+    // The grid's font is known once the window is ready to show, before its remembered layout
+    // comes back over these widths.
+    if (!std::exchange(larguras_, true))
+        erp::guarded([this] { ajustaLarguras(); });
     TCF_EntryGridXE::showEvent(event);
     // Restoring a minimised window is no new showing.
     if (!event->spontaneous())

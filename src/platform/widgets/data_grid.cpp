@@ -130,9 +130,11 @@ int DataGrid::fittingWidth(const QString& caption, const QString& value) const
     title.sortIndicator = QStyleOptionHeader::SortDown;
     title.textAlignment = header.defaultAlignment();
     const int forCaption = header.style()->sizeFromContents(QStyle::CT_HeaderSection, &title, QSize(), &header).width();
-    // The cell's text margins, as the delegate draws them, and the grid line.
+    // The cell's text margins, as the delegate draws them, the grid line, and a blank's width
+    // to spare: the text is laid out with advances that round otherwise than this measure.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const int forValue = value.isEmpty() ? 0 : fontMetrics().horizontalAdvance(value) + 2 * margin + 1;
+    const int forValue =
+        value.isEmpty() ? 0 : fontMetrics().horizontalAdvance(value + QLatin1Char(' ')) + 2 * margin + 1;
     return qMax(forCaption, forValue);
 }
 
