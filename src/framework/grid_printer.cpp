@@ -33,6 +33,7 @@ erp::GridPrintData TGridPrinter::collect(const QTableView& grid, const QString& 
         data.captions << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         data.widthsPx.push_back(std::max(grid.columnWidth(c), 1));
         data.alignRight.push_back(false);
+        data.stretch.push_back(grid.horizontalHeader()->sectionResizeMode(c) == QHeaderView::Stretch);
     }
     const int rowCount = model->rowCount(grid.rootIndex());
     data.rows.reserve(rowCount);
@@ -73,7 +74,7 @@ erp::report::Document TGridPrinter::document(const erp::GridPrintData& data)
         b.text(width * 0.8, 1, width * 0.2, QStringLiteral("%1 / %2").arg(page).arg(count), title, HAlign::Right);
         return b;
     });
-    const std::vector<double> widths = erp::printColumnWidthsMm(data.widthsPx, width);
+    const std::vector<double> widths = erp::printColumnWidthsMm(data, bold, plain, kPaddingMm, width);
 
     Band captions(width, kRowHeightMm);
     captions.box(QRectF(0, 0, width, kRowHeightMm), QColor(230, 230, 230));

@@ -4,8 +4,10 @@
 #include "module/helper_query.h"
 #include "orders/editor/ordem_compra_direta_detalhe.h"
 #include "orders/browser/session_handover.h"
+#include "orders/model/order_rules.h"
 #include "orders/model/order_statements.h"
 #include "platform/data/data_source.h"
+#include "platform/core/number_format.h"
 #include "platform/data/query.h"
 #include "platform/widgets/data_date_edit.h"
 #include "platform/widgets/data_grid.h"
@@ -20,30 +22,69 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 TF_OrdemCompraDireta* F_OrdemCompraDireta = nullptr;
 
 namespace {
 
-// Widths in pixels of the list's columns; with the grid filling its width they are shares.
+// The list's columns: each as wide as its caption and the widest value it usually shows; the
+// delivery place, free text, takes the room the others leave, and columns wider than the grid
+// scroll.
+enum class Amostra { Ano, Numero, Documento, Nenhuma, Data, Usuario, Situacao, Texto, Valor };
+
 struct Coluna {
     const char* campo;
     const char* titulo;
-    int largura;
+    Amostra amostra;
 };
+
 constexpr Coluna kColunas[] = {
-    {"ANO_ORDEM_COMPRA", "Ano", 40},
-    {"NUMERO_ORDEM_COMPRA", "Número", 60},
-    {"NUMERO_ORDEM", "Documento", 80},
-    {"REDESPACHO", "Redespacho", 70},
-    {"DATA_EMISSAO", "Emissão", 75},
-    {"USUARIO_CRIACAO", "Usuário", 95},
-    {"SITUACAO_COMPRA", "Situação", 140},
-    {"PREVISAO_ENTREGA", "Previsão Entrega", 95},
-    {"LOCAL_ENTREGA", "Local Entrega", 150},
-    {"FRETE", "Frete", 80},
-    {"VALOR_TOTAL", "Valor Total", 100},
+    {"ANO_ORDEM_COMPRA", "Ano", Amostra::Ano},
+    {"NUMERO_ORDEM_COMPRA", "Número", Amostra::Numero},
+    {"NUMERO_ORDEM", "Documento", Amostra::Documento},
+    {"REDESPACHO", "Redespacho", Amostra::Nenhuma},
+    {"DATA_EMISSAO", "Emissão", Amostra::Data},
+    {"USUARIO_CRIACAO", "Usuário", Amostra::Usuario},
+    {"SITUACAO_COMPRA", "Situação", Amostra::Situacao},
+    {"PREVISAO_ENTREGA", "Previsão Entrega", Amostra::Data},
+    {"LOCAL_ENTREGA", "Local Entrega", Amostra::Texto},
+    {"FRETE", "Frete", Amostra::Valor},
+    {"VALOR_TOTAL", "Valor Total", Amostra::Valor},
 };
+
+// The widest value a column usually shows: a year, a number of eight digits, a document of both,
+// a date, a user's name, the longest situation, an amount of eight digits.
+QString amostra(Amostra a)
+{
+    switch (a) {
+    case Amostra::Ano:
+        return QStringLiteral("0000");
+    case Amostra::Numero:
+        return QStringLiteral("00000000");
+    case Amostra::Documento:
+        return QStringLiteral("0000/00000000");
+    case Amostra::Data:
+        return QStringLiteral("00/00/0000");
+    case Amostra::Usuario:
+        return QStringLiteral("ADMINISTRADOR");
+    case Amostra::Situacao: {
+        QString maior;
+        for (const QString& s : {orders::kPendente, orders::kLiberadoAprovacao, orders::kAprovado, orders::kReprovado,
+                                 orders::kAguardandoRecebimento, orders::kRecebimentoEmAtraso}) {
+            if (s.size() > maior.size())
+                maior = s;
+        }
+        return maior;
+    }
+    case Amostra::Valor:
+        return erp::formatFloat(QStringLiteral("###,###,##0.00"), 99999999.99);
+    case Amostra::Nenhuma:
+    case Amostra::Texto:
+        break;
+    }
+    return {};
+}
 
 // Rows read at a time: a few screens.
 constexpr int kLinhasPorLeitura = 100;
@@ -186,7 +227,6 @@ void TF_OrdemCompraDireta::montaGrade(QWidget& area)
 {
     cxGridPrincipal = new erp::DataGrid(&area);
     cxGridPrincipal->setObjectName(QStringLiteral("cxGridPrincipal"));
-    cxGridPrincipal->setColumnsFill(true);
 
     erp::GridColumn selecionado;
     selecionado.name = QStringLiteral("cxGridPrincipalDBTVSELECIONADO");
@@ -206,7 +246,7 @@ void TF_OrdemCompraDireta::montaGrade(QWidget& area)
         coluna.fieldName = QString::fromLatin1(c.campo);
         coluna.name = QStringLiteral("cxGridPrincipalDBTV") + coluna.fieldName;
         coluna.caption = texto(c.titulo);
-        coluna.width = c.largura;
+        coluna.fill = c.amostra == Amostra::Texto;
         coluna.readOnly = true;
         if (coluna.fieldName == QLatin1String("REDESPACHO"))
             coluna.kind = erp::GridColumn::Kind::CheckBox;
@@ -298,8 +338,21 @@ void TF_OrdemCompraDireta::ligaEventos()
     MainTable->beforePost = [this](erp::Query& q) { MainTableBeforePost(q); };
 }
 
+void TF_OrdemCompraDireta::ajustaLarguras()
+{
+    for (const Coluna& c : kColunas) {
+        erp::GridColumn& coluna = cxGridPrincipal->column(cxGridPrincipal->columnIndex(QString::fromLatin1(c.campo)));
+        coluna.width = cxGridPrincipal->fittingWidth(coluna.caption, amostra(c.amostra));
+    }
+    cxGridPrincipal->columnsChanged();
+}
+
 void TF_OrdemCompraDireta::showEvent(QShowEvent* event)
 {
+    // The grid's font is known once the window is ready to show, before its remembered layout
+    // comes back over these widths.
+    if (!std::exchange(larguras_, true))
+        erp::guarded([this] { ajustaLarguras(); });
     TCF_EntryGridXE::showEvent(event);
     // Restoring a minimised window is no new showing.
     if (!event->spontaneous())

@@ -119,6 +119,7 @@ private:
     void montaBarraFerramentas();
     void montaFiltro(QWidget& area);
     void montaGrade(QWidget& area);
+    void ajustaLarguras();
     void montaBotoesSelecao(QWidget& area);
     void ligaEventos();
     // The Empresa box and the company list's current row, on the company with this code.
@@ -151,6 +152,7 @@ private:
     // The list's order: a field of the grid, or empty for newest first.
     QString campoOrdem_;
     bool ordemCrescente_ = true;
+    bool larguras_ = false;  // the columns sized for the grid's font as shown
     // Counts the result once the event loop is back, after the list's first rows are shown.
     QTimer* resumoPendente_ = nullptr;
     // The whole result's count and sums, from the last count.

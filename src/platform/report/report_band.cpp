@@ -51,7 +51,10 @@ double Band::text(double x, double y, double w, const QString& text, const FontS
         const QStringList lines = wrapLines(text, font, w);
         double yy = y;
         for (const QString& line : lines) {
-            items_.emplace_back(TextRun{QRectF(x, yy, w, lh), line, font, align});
+            // A word that may not break and is wider than the column: smaller, never cut.
+            const FontSpec fitted = shrunkToFit(line, font, w);
+            const double lf = lineHeightMm(fitted);
+            items_.emplace_back(TextRun{QRectF(x, yy + (lh - lf) / 2, w, lf), line, fitted, align});
             yy += lh;
         }
         grow(yy);

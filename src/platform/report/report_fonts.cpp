@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 
@@ -68,6 +69,28 @@ double textWidthMm(const QString& text, const FontSpec& style)
     return QFontMetricsF(reportFont(style)).horizontalAdvance(text) / kUnitsPerMm;
 }
 
+namespace {
+
+// The word cut where a line may end inside it (after a hyphen or a slash), as Unicode's line
+// breaking rules allow: a word with none is one piece.
+QStringList breakablePieces(const QString& word)
+{
+    QStringList pieces;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, word);
+    qsizetype from = 0;
+    while (finder.toNextBoundary() > 0) {
+        const qsizetype at = finder.position();
+        if (at > from && at < word.size()) {
+            pieces << word.mid(from, at - from);
+            from = at;
+        }
+    }
+    pieces << word.mid(from);
+    return pieces;
+}
+
+}  // namespace
+
 QStringList wrapLines(const QString& text, const FontSpec& style, double widthMm)
 {
     // Greedy, measured with the same advances the page checks use, so a line never overruns.
@@ -85,14 +108,21 @@ QStringList wrapLines(const QString& text, const FontSpec& style, double widthMm
             }
             if (!line.isEmpty())
                 lines << line;
-            line = word;
-            // A word wider than the column (an e-mail address) breaks between letters.
-            while (!cabe(line)) {
-                qsizetype n = 1;
-                while (n < line.size() && cabe(line.left(n + 1)))
-                    ++n;
-                lines << line.left(n);
-                line = line.mid(n);
+            line.clear();
+            if (cabe(word)) {
+                line = word;
+                continue;
+            }
+            // A word wider than the column breaks only where it may; a piece that is still
+            // wider keeps its letters together on a line of its own (Band::text sets it smaller).
+            for (const QString& piece : breakablePieces(word)) {
+                if (cabe(line + piece)) {
+                    line += piece;
+                    continue;
+                }
+                if (!line.isEmpty())
+                    lines << line;
+                line = piece;
             }
         }
         lines << line;

@@ -30,7 +30,9 @@ QFont reportFont(const FontSpec& style);
 double lineHeightMm(const FontSpec& style);
 double textWidthMm(const QString& text, const FontSpec& style);
 // The text broken into lines no wider than widthMm: at line feeds, at blanks, and inside a word
-// only when the word alone is wider (an e-mail address). At least one line.
+// only when the word alone is wider (an e-mail address), and then only where a line may end in
+// it (after a hyphen or a slash). A piece of a word that is wider still is a line of its own,
+// wider than widthMm: the only lines that may be. At least one line.
 QStringList wrapLines(const QString& text, const FontSpec& style, double widthMm);
 // The height of those lines.
 double wrappedHeightMm(const QString& text, const FontSpec& style, double widthMm);

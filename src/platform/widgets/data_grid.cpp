@@ -14,6 +14,9 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <utility>
 
 namespace erp {
 
@@ -49,6 +52,8 @@ DataGrid::DataGrid(QWidget* parent)
     });
     connect(model_, &GridModel::footerChanged, footer_, qOverload<>(&QWidget::update));
     connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DataGrid::userResized);
+    horizontalHeader()->viewport()->installEventFilter(this);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
     addExportEntry(*this, [this] { return model_->query(); }, [this] { return sheetColumns(*this); });
     // While the thumb is dragged the rows under it are only counted; they are read where it is
@@ -108,6 +113,7 @@ void DataGrid::columnsChanged()
 
 void DataGrid::applyColumns()
 {
+    const QScopedValueRollback sizing(sizing_, true);
     QHeaderView* header = horizontalHeader();
     for (int i = 0; i < model_->columnCount(); ++i) {
         const GridColumn& c = model_->column(i);
@@ -120,6 +126,23 @@ void DataGrid::applyColumns()
     // A band row makes the header taller.
     header->updateGeometry();
     updateGeometries();
+}
+
+int DataGrid::fittingWidth(const QString& caption, const QString& value) const
+{
+    const QHeaderView& header = *horizontalHeader();
+    QStyleOptionHeader title;
+    title.initFrom(&header);
+    title.text = caption;
+    title.sortIndicator = QStyleOptionHeader::SortDown;
+    title.textAlignment = header.defaultAlignment();
+    const int forCaption = header.style()->sizeFromContents(QStyle::CT_HeaderSection, &title, QSize(), &header).width();
+    // The cell's text margins, as the delegate draws them, the grid line, and a blank's width
+    // to spare: the text is laid out with advances that round otherwise than this measure.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int forValue =
+        value.isEmpty() ? 0 : fontMetrics().horizontalAdvance(value + QLatin1Char(' ')) + 2 * margin + 1;
+    return qMax(forCaption, forValue);
 }
 
 void DataGrid::setColumnsFill(bool fill)
@@ -144,6 +167,7 @@ void DataGrid::fitColumns()
     }
     if (total <= 0 || available <= 0)
         return;
+    const QScopedValueRollback sizing(sizing_, true);
     int used = 0;
     for (int i = 0; i < model_->columnCount(); ++i) {
         if (isColumnHidden(i))
@@ -153,6 +177,28 @@ void DataGrid::fitColumns()
         horizontalHeader()->resizeSection(i, qMax(8, width));
         used += width;
     }
+}
+
+void DataGrid::userResized()
+{
+    if (columnsFill_ && !sizing_)
+        resizedByUser_ = true;
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    // A column the user dragged in a grid filling its width: once he lets go, the widths he left
+    // are the shares, and the columns fill the width again in those shares; what he sees then is
+    // what the next opening gives back.
+    if (event->type() == QEvent::MouseButtonRelease && watched == horizontalHeader()->viewport() &&
+        std::exchange(resizedByUser_, false) && columnsFill_) {
+        for (int i = 0; i < model_->columnCount(); ++i) {
+            if (!isColumnHidden(i))
+                model_->column(i).width = horizontalHeader()->sectionSize(i);
+        }
+        fitColumns();
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void DataGrid::applySpans()

@@ -44,6 +44,10 @@ public:
     bool isReadOnly() const { return model_->isReadOnly(); }
     void setReadOnly(bool readOnly) { model_->setReadOnly(readOnly); }
 
+    // The width in pixels a column needs to show its caption (with the sort mark beside it) and
+    // a value whose text is value, neither cut.
+    int fittingWidth(const QString& caption, const QString& value) const;
+
     // Columns share the grid's width in proportion to their widths, without a horizontal scroll.
     bool columnsFill() const { return columnsFill_; }
     void setColumnsFill(bool fill);
@@ -87,6 +91,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void followQuery();
@@ -96,6 +101,7 @@ private:
     bool readUpTo(int viewRow);
     void applyColumns();
     void fitColumns();
+    void userResized();
     void applySpans();
     void placeFooter();
 
@@ -106,6 +112,8 @@ private:
     bool footerVisible_ = false;
     bool placing_ = false;
     bool reading_ = false;
+    bool sizing_ = false;  // the grid itself is setting the columns' widths
+    bool resizedByUser_ = false;  // since the header was last let go
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

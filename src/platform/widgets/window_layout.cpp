@@ -13,11 +13,17 @@ namespace erp {
 
 namespace {
 
+// The window's own area (without the frame) and the frame around it, as Qt's geometry and
+// frameGeometry give them: a window is placed by its own area (setGeometry), which every
+// platform takes alike, whereas move() of a window is taken as the frame's corner by some and as
+// the area's by others (an X11 window manager), which moved the window by its title bar at every
+// opening.
+const QString kGeometry = QStringLiteral("geometry");
+const QString kFrameGeometry = QStringLiteral("frameGeometry");
+const QString kMaximized = QStringLiteral("maximized");
+// Written before, by the frame's corner: still read, never written.
 const QString kPos = QStringLiteral("pos");
 const QString kSize = QStringLiteral("size");
-const QString kMaximized = QStringLiteral("maximized");
-// How much wider and taller the frame (title bar, borders) made the window: known only once
-// it is shown, and needed before, to keep all of it on the screen.
 const QString kFrame = QStringLiteral("frame");
 
 // The screens' available areas, the primary first.
@@ -66,9 +72,32 @@ void WindowLayout::restore()
 
 void WindowLayout::restoreGeometry(const LayoutStore& store)
 {
-    const QVariant pos = store.value(kPos);
-    if (!pos.isValid())
+    const QRect area = store.value(kGeometry).toRect();
+    if (area.isValid())
+        placeArea(store, area);
+    else if (store.value(kPos).isValid())
+        restoreFramePosition(store);
+    else
         return;
+    if (resizable() && store.value(kMaximized).toBool())
+        window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
+}
+
+void WindowLayout::placeArea(const LayoutStore& store, const QRect& area)
+{
+    // The frame's width on each side, as it was: the whole window, frame and all, must fit.
+    const QRect frame = store.value(kFrameGeometry).toRect();
+    const QMargins margins = frame.contains(area) ? QMargins(area.left() - frame.left(), area.top() - frame.top(),
+                                                             frame.right() - area.right(), frame.bottom() - area.bottom())
+                                                  : QMargins();
+    const QSize size = resizable() ? area.size() : window_.size();
+    const QRect placed = placeOnScreens(QRect(area.topLeft(), size).marginsAdded(margins), availableScreens());
+    window_.setGeometry(placed.marginsRemoved(margins));
+}
+
+void WindowLayout::restoreFramePosition(const LayoutStore& store)
+{
+    const QVariant pos = store.value(kPos);
     QSize size = resizable() ? store.value(kSize).toSize() : QSize();
     if (!size.isValid())
         size = window_.size();
@@ -76,9 +105,7 @@ void WindowLayout::restoreGeometry(const LayoutStore& store)
     const QRect placed = placeOnScreens(QRect(pos.toPoint(), size + frame), availableScreens());
     if (resizable())
         window_.resize(placed.size() - frame);
-    window_.move(placed.topLeft());  // the frame's corner
-    if (resizable() && store.value(kMaximized).toBool())
-        window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
+    window_.move(placed.topLeft());
 }
 
 void WindowLayout::save() const
@@ -97,10 +124,10 @@ void WindowLayout::save() const
     // A maximised or minimised window keeps the place and size it comes back to.
     if (window_.isMaximized() || window_.isMinimized())
         return;
-    store.setValue(kPos, window_.pos());
-    if (resizable())
-        store.setValue(kSize, window_.size());
-    store.setValue(kFrame, window_.frameGeometry().size() - window_.size());
+    store.setValue(kGeometry, window_.geometry());
+    store.setValue(kFrameGeometry, window_.frameGeometry());
+    for (const QString& earlier : {kPos, kSize, kFrame})
+        store.remove(earlier);
 }
 
 }  // namespace erp

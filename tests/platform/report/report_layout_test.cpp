@@ -6,6 +6,7 @@
 #include "platform/report/report_layout.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace erp::report {
 namespace {
@@ -271,6 +272,44 @@ INSTANTIATE_TEST_SUITE_P(
                       Ajuste{"EmptyTextIsOneLine", Fit::Wrap, 20, ""},
                       Ajuste{"LabelThatFits", Fit::Elide, 40, "Conta Contábil:"},
                       Ajuste{"LongLabelEndsInAnEllipsis", Fit::Elide, 15, "Usuário ADMINISTRADOR DO SISTEMA"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// A word wider than its column breaks only where a line may end in it (after a hyphen or a
+// slash); a word with no such place stays whole on its line, in smaller type.
+struct Quebra {
+    const char* nome;
+    double largura;
+    const char* texto;
+    std::vector<const char*> linhas;
+    friend void PrintTo(const Quebra& c, std::ostream* os) { *os << c.nome; }
+};
+
+class QuebraTest : public ::testing::TestWithParam<Quebra> {};
+
+TEST_P(QuebraTest, AWordBreaksOnlyWhereItMay)
+{
+    const Quebra& c = GetParam();
+    Band b(c.largura);
+    const double altura = b.text(0, 0, c.largura, QString::fromUtf8(c.texto), FontSpec{8}, HAlign::Left, Fit::Wrap);
+    QStringList linhas;
+    for (const Item& item : b.items()) {
+        const TextRun& t = std::get<TextRun>(item);
+        EXPECT_LE(textWidthMm(t.text, t.font), t.rectMm.width() + 1e-9) << t.text.toStdString();
+        linhas << t.text;
+    }
+    QStringList esperadas;
+    for (const char* l : c.linhas)
+        esperadas << QString::fromUtf8(l);
+    EXPECT_EQ(linhas, esperadas);
+    EXPECT_NEAR(altura, esperadas.size() * lineHeightMm(FontSpec{8}), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, QuebraTest,
+    ::testing::Values(Quebra{"ABrandWiderThanItsColumnKeepsItsLetters", 12, "TRAMONTINA", {"TRAMONTINA"}},
+                      Quebra{"AfterAHyphen", 14, "PORCA-SEXTAVADA", {"PORCA-", "SEXTAVADA"}},
+                      Quebra{"AfterASlash", 16, "AÇO/ALUMÍNIO", {"AÇO/", "ALUMÍNIO"}},
+                      Quebra{"BlanksFirst", 22, "MARCA TRAMONTINA", {"MARCA", "TRAMONTINA"}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(ReportLayoutTest, WrappedTextGrowsTheBand)

@@ -276,13 +276,19 @@ TEST_P(PlaceTest, AWindowComesBackWhollyOnAScreenThatIsThere)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QSize frame;
     {
-        // Closed once, then its place and size as a session on other screens left them.
+        // Closed once, then its place and size as a session on other screens left them: the
+        // frame's corner at savedPos.
         Aberta antes(c.resizable);
         antes.layout.save();
-        frame = antes.window.frameGeometry().size() - antes.window.size();
+        const QRect outer = antes.window.frameGeometry();
+        const QRect inner = antes.window.geometry();
+        frame = outer.size() - inner.size();
+        const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                               outer.bottom() - inner.bottom());
+        const QRect area(screen.topLeft() + c.savedPos + QPoint(margins.left(), margins.top()), c.savedSize);
         LayoutStore store(QStringLiteral("COMPRADOR"), QStringLiteral("F_Teste"));
-        store.setValue(QStringLiteral("pos"), screen.topLeft() + c.savedPos);
-        store.setValue(QStringLiteral("size"), c.savedSize);
+        store.setValue(QStringLiteral("geometry"), area);
+        store.setValue(QStringLiteral("frameGeometry"), area.marginsAdded(margins));
         store.setValue(QStringLiteral("maximized"), c.expected == Where::Maximised);
     }
     Aberta depois(c.resizable);
@@ -304,8 +310,28 @@ TEST_P(PlaceTest, AWindowComesBackWhollyOnAScreenThatIsThere)
     window.move(window.pos() + QPoint(-10, -10));
     depois.layout.save();
     const LayoutStore store(QStringLiteral("COMPRADOR"), QStringLiteral("F_Teste"));
-    EXPECT_EQ(store.value(QStringLiteral("pos")).toPoint(), window.pos());
-    EXPECT_EQ(store.value(QStringLiteral("size")).toSize(), c.resizable ? window.size() : c.savedSize);
+    EXPECT_EQ(store.value(QStringLiteral("geometry")).toRect(), window.geometry());
+    EXPECT_EQ(store.value(QStringLiteral("frameGeometry")).toRect(), window.frameGeometry());
+}
+
+// A layout an earlier version kept, by the frame's corner, still brings the window back there;
+// the next closing keeps it as this version does.
+TEST_F(PlaceTest, APlaceKeptByTheFramesCornerStillComesBack)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint corner = screen.topLeft() + QPoint(60, 50);
+    {
+        LayoutStore store(QStringLiteral("COMPRADOR"), QStringLiteral("F_Teste"));
+        store.setValue(QStringLiteral("pos"), corner);
+        store.setValue(QStringLiteral("size"), QSize(400, 250));
+    }
+    Aberta aberta(true);
+    EXPECT_EQ(aberta.window.frameGeometry().topLeft(), corner);
+    EXPECT_EQ(aberta.window.size(), QSize(400, 250));
+    aberta.layout.save();
+    const LayoutStore store(QStringLiteral("COMPRADOR"), QStringLiteral("F_Teste"));
+    EXPECT_FALSE(store.value(QStringLiteral("pos")).isValid());
+    EXPECT_EQ(store.value(QStringLiteral("geometry")).toRect(), aberta.window.geometry());
 }
 
 INSTANTIATE_TEST_SUITE_P(
