@@ -32,13 +32,7 @@ function(erp_add_test name)
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
   endif()
-  if(T_SERVER_ONLY)
-    gtest_discover_tests(${name}
-      TEST_PREFIX "server:"
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "ERP_TEST_ENGINE=server" LABELS ${name})
-  endif()
-  if(T_BOTH_ENGINES)
+  if(T_SERVER_ONLY OR T_BOTH_ENGINES)
     gtest_discover_tests(${name}
       TEST_PREFIX "server:"
       DISCOVERY_TIMEOUT 60
