@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace erp::erpdb::server {
@@ -102,6 +104,15 @@ TEST_P(CommitWithoutStandby, EndsHeldOnThisServerWithAWarning)
     exec(admin.get(), "CREATE TABLE IF NOT EXISTS held (name text)");
     exec(admin.get(), "ALTER SYSTEM SET synchronous_standby_names TO 'absent_standby'");
     exec(admin.get(), "SELECT pg_reload_conf()");
+    // The server rereads its settings on its own time: a session opened before it has done so
+    // would commit without waiting for the standby.
+    for (int tries = 0; tries < 1000; ++tries) {
+        PgConnection probe = owner();
+        PgResult r = exec(probe.get(), "SHOW synchronous_standby_names");
+        if (QByteArray(PQgetvalue(r.get(), 0, 0)) == "absent_standby")
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     PgConnection c = owner();
     setStatementTimeout(c.get(), 300);
     exec(c.get(), "SET synchronous_commit TO on");
